@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine: installs what is missing, builds, then either
+# starts the viewer on the demo board ("run") or runs every test through CTest ("test").
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-}
+case "$mode" in
+  run|test) ;;
+  *) echo "usage: $0 run|test" >&2; exit 64 ;;
+esac
+
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fontconfig fonts-dejavu-core mdbtools)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build="$here/build"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build"
+
+if [ "$mode" = run ]; then
+  demo="$build/demo/demo.vz"
+  [ -f "$demo" ] || exec "$build/app/velmora"
+  exec "$build/app/velmora" "$demo"
+fi
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600
