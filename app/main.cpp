@@ -1,10 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("No Image");
-  window.show();
+  QApplication::setApplicationName("Velmora");
+  QApplication::setApplicationVersion(VELMORA_VERSION);
+  velmora::Form1 form;
+  form.show();
   return app.exec();
 }

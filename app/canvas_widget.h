@@ -1,0 +1,44 @@
+#pragma once
+// Shows a Canvas's persistent image and reports the mouse in twips. The widget holds no drawing
+// of its own: the picture survives repaints and exposure because the canvas keeps it.
+
+#include <QWidget>
+
+#include "view/canvas.h"
+
+namespace velmora {
+
+class CanvasWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  CanvasWidget(Canvas& canvas, QWidget* parent);
+
+  Canvas& canvas() { return canvas_; }
+
+  // Place and size in twips; the canvas takes the widget's pixel size.
+  void SetTwipsGeometry(float left, float top, float width, float height);
+
+  // Mouse position of an event, in twips.
+  QPointF ToTwips(QPointF pixels) const;
+
+ signals:
+  void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
+  void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF twips);
+  void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
+  void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
+  void wheelTurned(QPoint angleDelta, QPointF twips);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  Canvas& canvas_;
+};
+
+}  // namespace velmora

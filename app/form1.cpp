@@ -1,0 +1,241 @@
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+#include "model/numbers.h"
+
+namespace velmora {
+
+namespace {
+
+// Client area of the window at start, in twips.
+constexpr float kClientWidth = 9240;
+constexpr float kClientHeight = 7260;
+constexpr float kStartLeft = 165;
+constexpr float kStartTop = 450;
+// The window's height counts its title and menu bars on top of the client area, which the
+// canvas's bottom allowance takes into account.
+constexpr float kFrameAllowanceHeight = 500;
+
+QFont SansBold(double pointSize) {
+  QFont font;
+  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(pointSize);
+  font.setBold(true);
+  return font;
+}
+
+void SetTextColor(QWidget* widget, QColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
+  view_.picture1.SetTwipsPerPixel(twipsPerPixel_);
+  view_.picNavigate.SetTwipsPerPixel(twipsPerPixel_);
+  view_.picture1.SetFont(SansBold(12));
+  logo_ = QImage(":/velmora/logo.png");
+
+  setWindowTitle("No Image");
+  setWindowIcon(QIcon(":/velmora/icon.png"));
+  client_ = new QWidget(this);
+  QFont controlFont;  // the window's own font: a small sans-serif
+  controlFont.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
+  controlFont.setStyleHint(QFont::SansSerif);
+  controlFont.setPointSizeF(8);
+  client_->setFont(controlFont);
+  setCentralWidget(client_);
+  BuildControls();
+  BuildMenus();
+
+  const auto px = [this](float twips) {
+    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
+  };
+  resize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
+  move(px(kStartLeft), px(kStartTop));
+
+  client_->installEventFilter(this);
+  qApp->installEventFilter(this);
+}
+
+Form1::~Form1() { qApp->removeEventFilter(this); }
+
+void Form1::BuildControls() {
+  Picture1 = new CanvasWidget(view_.picture1, client_);
+  Picture1->setFocusPolicy(Qt::StrongFocus);
+  Picture1->SetTwipsGeometry(picture1Rect_.left, picture1Rect_.top, picture1Rect_.width,
+                             picture1Rect_.height);
+
+  picNavigate = new CanvasWidget(view_.picNavigate, client_);
+  picNavigate->setToolTip("Press \"F3\" to show or hide it ");
+  picNavigate->SetTwipsGeometry(picNavigateRect_.left, picNavigateRect_.top,
+                                picNavigateRect_.width, picNavigateRect_.height);
+  picNavigate->hide();
+
+  chkShowPartName = new QCheckBox("&Show part Name", client_);
+  PlaceTwips(chkShowPartName, {120, 0, 1695, 255});
+  chkEnableRightMouse = new QCheckBox("&Enable Right Mouse Function", client_);
+  PlaceTwips(chkEnableRightMouse, {120, 360, 2655, 195});
+
+  Label1 = new QLabel("View", client_);
+  Label1->setFont(SansBold(9.75));
+  SetTextColor(Label1, QColor(0, 0, 0));
+  PlaceTwips(Label1, {3360, 120, 615, 255});
+
+  lblTB = new QLabel("No image", client_);
+  lblTB->setFont(SansBold(12));
+  SetTextColor(lblTB, QColor(0, 0, 255));
+  PlaceTwips(lblTB, {4080, 120, 1215, 375});
+
+  Image1 = new QLabel(client_);
+  Image1->setPixmap(QPixmap::fromImage(logo_));
+  Image1->setScaledContents(true);
+  PlaceTwips(Image1, {6480, 0, 3900, 555});
+
+  stbBar = new QStatusBar(client_);
+  statusPanel1_ = new QLabel(stbBar);
+  statusPanel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  stbBar->addWidget(statusPanel1_, 1);
+  PlaceTwips(stbBar, stbBarRect_);
+
+  // The canvas comes first in the tab order, then the two options.
+  setTabOrder(Picture1, chkShowPartName);
+  setTabOrder(chkShowPartName, chkEnableRightMouse);
+
+  connect(chkShowPartName, &QCheckBox::clicked, this, &Form1::chkShowPartName_Click);
+  connect(chkEnableRightMouse, &QCheckBox::clicked, this, &Form1::chkEnableRightMouse_Click);
+  Picture1->raise();
+  picNavigate->raise();
+}
+
+void Form1::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  mnuFile = bar->addMenu("&File");
+  mnuFileOpen = mnuFile->addAction("&Open");
+  mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFile->addSeparator();
+  mnuFileExit = mnuFile->addAction("E&xit");
+  connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+
+  // The command entries sit on the bar itself and act when clicked.
+  const auto command = [bar](const char* caption) {
+    QAction* action = bar->addAction(caption);
+    action->setEnabled(false);
+    return action;
+  };
+  mnuFindComponet = command("&Componet(Part)");
+  mnuFindNail = command("N&ail");
+  mnuFindPin = command("&Pin");
+  mnuFindNet = command("&Net");
+  mnuZoomin = command("Zoom&In");
+  mnuZoomout = command("Zoom&Out");
+  mnuZoomPerfect = command("&ZoomPerfect");
+  mnuTurn = command("&Turn");
+
+  mnuHelp = bar->addMenu("&Help");
+  mnuHelpContents = mnuHelp->addAction("&Contents...");
+  mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
+  mnuHelp->addSeparator();
+  mnuHelpAbout = mnuHelp->addAction("&About Velmora...");
+}
+
+void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
+  const auto px = [this](float twips) {
+    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
+  };
+  QSize size(px(rect.width), px(rect.height));
+  // Captions are never cut off: our fonts are wider than the ones the layout was drawn for.
+  if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+    if (widget != Image1) size = size.expandedTo(widget->sizeHint());
+  }
+  widget->setGeometry(QRect(QPoint(px(rect.left), px(rect.top)), size));
+}
+
+QString Form1::StatusText() const { return statusPanel1_->text(); }
+
+void Form1::SetStatusText(const QString& text) { statusPanel1_->setText(text); }
+
+bool Form1::BoardLoaded() const { return mnuTurn->isEnabled(); }
+
+void Form1::RefreshCanvases() {
+  Picture1->update();
+  picNavigate->update();
+}
+
+void Form1::RedrawBoard() {
+  velmora::RedrawBoard(model_, view_.picture1, view_.picNavigate, view_.boardImage,
+                       chkShowPartName->isChecked());
+  RefreshCanvases();
+}
+
+void Form1::EnableAllControls() {
+  for (QWidget* widget : client_->findChildren<QWidget*>()) widget->setEnabled(true);
+  for (QAction* action : findChildren<QAction*>()) action->setEnabled(true);
+  for (QAction* action : menuBar()->actions()) action->setEnabled(true);
+}
+
+void Form1::Form_Resize() {
+  const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
+  const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
+  LayOutCanvas(formWidth, formHeight, stbBarRect_.height, picture1Rect_);
+  Picture1->SetTwipsGeometry(picture1Rect_.left, picture1Rect_.top, picture1Rect_.width,
+                             picture1Rect_.height);
+  // The status bar keeps to the bottom edge at full width, as a docked bar does.
+  stbBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - stbBarRect_.height;
+  stbBarRect_.width = formWidth;
+  PlaceTwips(stbBar, stbBarRect_);
+  if (PlaceNavigator(picture1Rect_, picNavigateRect_)) {
+    picNavigate->SetTwipsGeometry(picNavigateRect_.left, picNavigateRect_.top,
+                                  picNavigateRect_.width, picNavigateRect_.height);
+    DrawLogo(view_.picture1, logo_);
+    Picture1->update();
+  }
+}
+
+void Form1::chkShowPartName_Click() {
+  // Before a board is loaded there is nothing to redraw, and the logo stays.
+  if (BoardLoaded()) RedrawBoard();
+  Picture1->setFocus();
+}
+
+void Form1::chkEnableRightMouse_Click() { Picture1->setFocus(); }
+
+void Form1::mnuFileExit_Click() { close(); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+  // Closing the main window ends the program at once, secondary windows included.
+  event->accept();
+  QApplication::closeAllWindows();
+  QCoreApplication::quit();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    Form_Resize();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key event travels up the parent chain; the window sees it once, first.
+    if (widget && widget->window() == this && key != lastKeyEvent_) {
+      lastKeyEvent_ = key;
+      if (Form_KeyDown(key->key(), key->modifiers())) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool Form1::Form_KeyDown(int, Qt::KeyboardModifiers) { return false; }
+
+}  // namespace velmora

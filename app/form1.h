@@ -1,0 +1,103 @@
+#pragma once
+// The main window: owns the board model and the view surfaces, lays out the controls in twips and
+// wires menus, keys and mouse to the procedures of the subsystems. Handlers stay a few lines.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+
+#include "app/canvas_widget.h"
+#include "model/board_model.h"
+#include "view/board_view.h"
+
+namespace velmora {
+
+class Form1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  BoardModel& model() { return model_; }
+  BoardView& view() { return view_; }
+
+  // Twips per pixel of the screen the window was made on.
+  double TwipsPerPixel() const { return twipsPerPixel_; }
+
+  // The first panel of the status bar, where every detail text goes.
+  QString StatusText() const;
+  void SetStatusText(const QString& text);
+
+  // A board is loaded once the command entries are enabled.
+  bool BoardLoaded() const;
+
+  void RedrawBoard();
+  void EnableAllControls();
+  void Form_Resize();
+
+  // Geometry of the two picture boxes, in twips.
+  const TwipsRect& picture1Rect() const { return picture1Rect_; }
+  const TwipsRect& picNavigateRect() const { return picNavigateRect_; }
+
+  // Controls, named as the window's designer named them.
+  CanvasWidget* Picture1 = nullptr;
+  CanvasWidget* picNavigate = nullptr;
+  QCheckBox* chkShowPartName = nullptr;
+  QCheckBox* chkEnableRightMouse = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* lblTB = nullptr;
+  QLabel* Image1 = nullptr;
+  QStatusBar* stbBar = nullptr;
+
+  QMenu* mnuFile = nullptr;
+  QAction* mnuFileOpen = nullptr;
+  QAction* mnuFileExit = nullptr;
+  QAction* mnuFindComponet = nullptr;
+  QAction* mnuFindNail = nullptr;
+  QAction* mnuFindPin = nullptr;
+  QAction* mnuFindNet = nullptr;
+  QAction* mnuZoomin = nullptr;
+  QAction* mnuZoomout = nullptr;
+  QAction* mnuZoomPerfect = nullptr;
+  QAction* mnuTurn = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QAction* mnuHelpContents = nullptr;
+  QAction* mnuHelpAbout = nullptr;
+
+ public slots:
+  void chkShowPartName_Click();
+  void chkEnableRightMouse_Click();
+  void mnuFileExit_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // Key preview: sees every key press in the window before the control with the focus. Returns
+  // true when the key was used.
+  virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void PlaceTwips(QWidget* widget, const TwipsRect& rect);
+  void RefreshCanvases();
+
+  BoardModel model_;
+  BoardView view_;
+  double twipsPerPixel_ = 15.0;
+  QWidget* client_ = nullptr;
+  QLabel* statusPanel1_ = nullptr;
+  QImage logo_;
+  const QEvent* lastKeyEvent_ = nullptr;
+  TwipsRect picture1Rect_{120, 600, 8895, 6135};
+  TwipsRect picNavigateRect_{1320, 720, 1815, 1455};
+  TwipsRect stbBarRect_{0, 6885, 9240, 375};
+};
+
+}  // namespace velmora

@@ -1,0 +1,205 @@
+#include "view/board_renderer.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "model/numbers.h"
+#include "view/palette.h"
+#include "view/pixel_stamps.h"
+
+namespace velmora {
+
+namespace {
+
+QPen CosmeticPen(QRgb color) {
+  QPen pen{QColor::fromRgb(color)};
+  pen.setWidth(0);
+  return pen;
+}
+
+// One pixel row or column of a box edge, clipped to the image.
+void HorizontalSpan(QImage& image, int y, int x0, int x1, QRgb color) {
+  if (y < 0 || y >= image.height()) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, image.width() - 1);
+  if (x0 > x1) return;
+  auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+  std::fill(line + x0, line + x1 + 1, color);
+}
+
+void VerticalSpan(QImage& image, int x, int y0, int y1, QRgb color) {
+  if (x < 0 || x >= image.width()) return;
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, image.height() - 1);
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = y0; y <= y1; ++y) reinterpret_cast<QRgb*>(bits + y * stride)[x] = color;
+}
+
+// Pixel index of a twips coordinate, clamped so that far-off coordinates stay representable.
+int PixelOf(double twips, double twipsPerPixel) {
+  const double p = std::floor(twips / twipsPerPixel);
+  return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
+}
+
+}  // namespace
+
+void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
+                 const QImage& boardImage, bool showPartName) {
+  // A picture installed as background by the drag box goes with the clear.
+  picture1.SetPicture(QImage());
+  picture1.Cls();
+  DrawOutline(model, picture1);
+  DrawPins(model, picture1);
+  DrawParts(model, picture1, showPartName);
+  DrawNails(model, picture1);
+  DrawNavigator(model, picture1, picNavigate, boardImage);
+}
+
+void DrawOutline(const BoardModel& model, Canvas& picture1) {
+  const ListIndex n = Count(model.outline);
+  if (n < 2) return;
+  QPainter painter;
+  picture1.BeginTwipsPainter(painter);
+  painter.setPen(CosmeticPen(kOutlineColor));
+  for (ListIndex i = 0; i + 1 < n; ++i) {
+    const OutlinePoint& a = model.outline[i];
+    const OutlinePoint& b = model.outline[i + 1];
+    painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
+  }
+}
+
+void DrawPins(const BoardModel& model, Canvas& picture1) {
+  const std::vector<PinRecord>& pins = model.shownPins();
+  if (pins.empty()) return;
+  const float w = picture1.Width();
+  const float h = picture1.Height();
+  const double t = picture1.TwipsPerPixel();
+  const float radius = ToSingle(static_cast<double>(model.scale) / model.pinSize);
+  const double pixelRadius = radius / t;
+  QImage& image = picture1.MutableImage();
+  PixelStamps stamps(pixelRadius, [pixelRadius](QPainter& p, double cx, double cy) {
+    p.drawEllipse(QPointF(cx, cy), pixelRadius, pixelRadius);
+  });
+  const bool stamped = pixelRadius <= PixelStamps::kMaxReach;
+  QPainter painter;
+  for (const PinRecord& pin : pins) {
+    const float x = ToSingle(pin.x);
+    const float y = ToSingle(pin.y);
+    if (!(x > 0 && x < w && y > 0 && y < h)) continue;
+    const QRgb color = QBColor(pin.color);
+    const bool labelled = pin.color != model.pinColor;
+    if (stamped) {
+      stamps.Stamp(image, pin.x / t, pin.y / t, color);
+    } else {
+      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
+      painter.setPen(CosmeticPen(color));
+      painter.drawEllipse(QPointF(pin.x, pin.y), radius, radius);
+    }
+    if (labelled) {
+      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
+      picture1.PrintWith(painter, pin.part + "." + pin.name, pin.x, pin.y);
+    }
+  }
+}
+
+void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
+  const std::vector<PartBox>& parts = model.shownParts();
+  if (parts.empty()) return;
+  const double t = picture1.TwipsPerPixel();
+  QImage& image = picture1.MutableImage();
+  QPainter painter;
+  for (const PartBox& box : parts) {
+    const QRgb color = QBColor(box.color);
+    const int left = PixelOf(std::min(box.x1, box.x2), t);
+    const int right = PixelOf(std::max(box.x1, box.x2), t);
+    const int top = PixelOf(std::min(box.y1, box.y2), t);
+    const int bottom = PixelOf(std::max(box.y1, box.y2), t);
+    HorizontalSpan(image, top, left, right, color);
+    HorizontalSpan(image, bottom, left, right, color);
+    VerticalSpan(image, left, top, bottom, color);
+    VerticalSpan(image, right, top, bottom, color);
+    // The box is drawn from (x2, y2) to (x1, y1): the name starts at corner (x1, y1).
+    picture1.currentX = box.x1;
+    picture1.currentY = box.y1;
+    if (showPartName || box.color != model.partColor) {
+      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
+      picture1.PrintWith(painter, box.name, box.x1, box.y1);
+    }
+  }
+}
+
+void DrawNails(const BoardModel& model, Canvas& picture1) {
+  const std::vector<NailRecord>& nails = model.shownNails();
+  if (nails.empty()) return;
+  const double t = picture1.TwipsPerPixel();
+  const float d = ToSingle(static_cast<double>(model.scale) / model.pinSize);
+  const double pixelReach = d / t;
+  const double w = picture1.Width();
+  const double h = picture1.Height();
+  QImage& image = picture1.MutableImage();
+  PixelStamps stamps(pixelReach, [pixelReach](QPainter& p, double cx, double cy) {
+    const double r = pixelReach;
+    p.drawLine(QPointF(cx, cy - r), QPointF(cx - r, cy));
+    p.drawLine(QPointF(cx - r, cy), QPointF(cx, cy + r));
+    p.drawLine(QPointF(cx, cy + r), QPointF(cx + r, cy));
+    p.drawLine(QPointF(cx + r, cy), QPointF(cx, cy - r));
+  });
+  const bool stamped = pixelReach <= PixelStamps::kMaxReach;
+  // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
+  const double slack = d + 2 * t;
+  QPainter painter;
+  for (const NailRecord& nail : nails) {
+    if (nail.x < -slack || nail.y < -slack || nail.x > w + slack || nail.y > h + slack) continue;
+    const QRgb color = QBColor(nail.color);
+    if (stamped) {
+      stamps.Stamp(image, nail.x / t, nail.y / t, color);
+      continue;
+    }
+    if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
+    painter.setPen(CosmeticPen(color));
+    const double x = nail.x;
+    const double y = nail.y;
+    painter.drawLine(QPointF(x, y - d), QPointF(x - d, y));
+    painter.drawLine(QPointF(x - d, y), QPointF(x, y + d));
+    painter.drawLine(QPointF(x, y + d), QPointF(x + d, y));
+    painter.drawLine(QPointF(x + d, y), QPointF(x, y - d));
+  }
+}
+
+NavigatorBox ComputeNavigatorBox(const BoardModel& model, float canvasWidth, float canvasHeight,
+                                 float navigatorWidth, float navigatorHeight) {
+  const double kx = 0.9 / (model.scale * model.boardExtentX);
+  const double ky = 0.9 / (model.scale * model.boardExtentY);
+  NavigatorBox box;
+  box.x1 = (0.5 - model.boardRefX * kx) * navigatorWidth;
+  box.x2 = (0.5 - (model.boardRefX - canvasWidth) * kx) * navigatorWidth;
+  box.y1 = (0.5 - model.boardRefY * ky) * navigatorHeight;
+  box.y2 = (0.5 - (model.boardRefY - canvasHeight) * ky) * navigatorHeight;
+  return box;
+}
+
+void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate,
+                   const QImage& boardImage) {
+  picNavigate.Cls();
+  const float nW = picNavigate.Width();
+  const float nH = picNavigate.Height();
+  if (model.showingTop) {
+    picNavigate.SetPicture(boardImage);
+  } else {
+    picNavigate.SetPicture(QImage());
+    picNavigate.PaintPicture(boardImage, 0, 0, nW, nH, nW, 0, -nW, nH);
+  }
+  const NavigatorBox box =
+      ComputeNavigatorBox(model, picture1.Width(), picture1.Height(), nW, nH);
+  // Before any board there are no extents, and the box has no place to be.
+  if (!std::isfinite(box.x1) || !std::isfinite(box.x2) || !std::isfinite(box.y1) ||
+      !std::isfinite(box.y2)) {
+    return;
+  }
+  picNavigate.Box(ToSingle(box.x1), ToSingle(box.y1), ToSingle(box.x2), ToSingle(box.y2),
+                  picNavigate.ForeColor());
+}
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+#pragma once
+// The board view: canvas and navigator surfaces, the renderer and the window layout.
+
+#include <QImage>
+
+#include "view/board_renderer.h"
+#include "view/canvas.h"
+#include "view/palette.h"
+#include "view/window_layout.h"
+
+namespace velmora {
+
+// Background of both picture boxes (the window-text colour of the standard scheme), the canvas's
+// text colour, and the navigator's box colour (the highlight-text colour of the standard scheme).
+constexpr QRgb kCanvasBackColor = 0xFF000000u;
+constexpr QRgb kCanvasForeColor = 0xFFFFFF00u;
+constexpr QRgb kNavigatorForeColor = 0xFFFFFFFFu;
+
+// The two drawing surfaces and the pictures kept with them.
+struct BoardView {
+  Canvas picture1{kCanvasBackColor, kCanvasForeColor};
+  Canvas picNavigate{kCanvasBackColor, kNavigatorForeColor};
+  QImage boardImage;  // the navigator with the outline drawn at load, top side
+  QImage savedImage;  // the canvas as it was when a right-button drag started
+};
+
+}  // namespace velmora

@@ -1,0 +1,167 @@
+#include "view/canvas.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "model/numbers.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kInchesPerMeter = 39.37007874015748;
+
+}  // namespace
+
+Canvas::Canvas(QRgb backColor, QRgb foreColor)
+    : backColor_(backColor), foreColor_(foreColor), image_(1, 1, QImage::Format_RGB32) {
+  FillBackground();
+}
+
+void Canvas::SetTwipsPerPixel(double twipsPerPixel) {
+  twipsPerPixel_ = twipsPerPixel > 0 ? twipsPerPixel : 15.0;
+  // Text sizes follow the screen's logical DPI, as twips do.
+  const int dotsPerMeter = static_cast<int>(
+      RoundHalfEven(kTwipsPerInch / twipsPerPixel_ * kInchesPerMeter));
+  image_.setDotsPerMeterX(dotsPerMeter);
+  image_.setDotsPerMeterY(dotsPerMeter);
+}
+
+void Canvas::ResizePixels(QSize size) {
+  size = size.expandedTo(QSize(1, 1));
+  if (size == image_.size()) return;
+  QImage grown(size, QImage::Format_RGB32);
+  grown.setDotsPerMeterX(image_.dotsPerMeterX());
+  grown.setDotsPerMeterY(image_.dotsPerMeterY());
+  grown.fill(backColor_);
+  QPainter painter(&grown);
+  painter.drawImage(0, 0, image_);
+  painter.end();
+  image_ = std::move(grown);
+}
+
+float Canvas::Width() const { return ToSingle(image_.width() * twipsPerPixel_); }
+
+float Canvas::Height() const { return ToSingle(image_.height() * twipsPerPixel_); }
+
+void Canvas::SetPicture(const QImage& picture) {
+  picture_ = picture;
+  FillBackground();
+}
+
+void Canvas::Cls() {
+  FillBackground();
+  currentX = 0;
+  currentY = 0;
+}
+
+void Canvas::FillBackground() {
+  image_.fill(backColor_);
+  if (!picture_.isNull()) {
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, picture_);
+  }
+}
+
+void Canvas::BeginTwipsPainter(QPainter& painter) {
+  painter.begin(&image_);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.scale(1.0 / twipsPerPixel_, 1.0 / twipsPerPixel_);
+  painter.setBrush(Qt::NoBrush);
+}
+
+namespace {
+
+QPen CosmeticPen(QRgb color) {
+  QPen pen{QColor::fromRgb(color)};
+  pen.setWidth(0);
+  return pen;
+}
+
+}  // namespace
+
+void Canvas::Line(double x1, double y1, double x2, double y2, QRgb color) {
+  QPainter painter;
+  BeginTwipsPainter(painter);
+  painter.setPen(CosmeticPen(color));
+  painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  currentX = x2;
+  currentY = y2;
+}
+
+void Canvas::Box(double x1, double y1, double x2, double y2, QRgb color) {
+  QPainter painter;
+  BeginTwipsPainter(painter);
+  painter.setPen(CosmeticPen(color));
+  painter.drawRect(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
+                          QPointF(std::max(x1, x2), std::max(y1, y2))));
+  currentX = x2;
+  currentY = y2;
+}
+
+void Canvas::Circle(double x, double y, double radius, QRgb color) {
+  const double pixelRadius = radius / twipsPerPixel_;
+  if (pixelRadius < 1.0) {
+    // Under a pixel a circle still shows as its centre pixel.
+    const int px = static_cast<int>(std::floor(x / twipsPerPixel_));
+    const int py = static_cast<int>(std::floor(y / twipsPerPixel_));
+    if (image_.rect().contains(px, py)) image_.setPixel(px, py, color);
+  } else {
+    QPainter painter;
+    BeginTwipsPainter(painter);
+    painter.setPen(CosmeticPen(color));
+    painter.drawEllipse(QPointF(x, y), radius, radius);
+  }
+  currentX = x;
+  currentY = y;
+}
+
+void Canvas::PrintWith(QPainter& painter, const QString& text, double x, double y) {
+  painter.save();
+  painter.resetTransform();
+  painter.setFont(font_);
+  painter.setPen(QColor::fromRgb(foreColor_));
+  const QFontMetricsF metrics(font_, &image_);
+  painter.drawText(QPointF(x / twipsPerPixel_, y / twipsPerPixel_ + metrics.ascent()), text);
+  painter.restore();
+}
+
+void Canvas::Print(const QString& text) {
+  QPainter painter;
+  BeginTwipsPainter(painter);
+  PrintWith(painter, text, currentX, currentY);
+  // Like a line printed on a terminal: the next text starts on the following line.
+  const QFontMetricsF metrics(font_, &image_);
+  currentX = 0;
+  currentY += metrics.height() * twipsPerPixel_;
+}
+
+void Canvas::PaintPicture(const QImage& picture, double x, double y) {
+  if (picture.isNull()) return;
+  QPainter painter(&image_);
+  painter.drawImage(QPointF(x / twipsPerPixel_, y / twipsPerPixel_), picture);
+}
+
+void Canvas::PaintPicture(const QImage& picture, double dstX, double dstY, double dstWidth,
+                          double dstHeight, double srcX, double srcY, double srcWidth,
+                          double srcHeight) {
+  if (picture.isNull() || srcWidth == 0 || srcHeight == 0) return;
+  const double t = twipsPerPixel_;
+  // Source left and right in picture pixels; a negative width mirrors.
+  const double sx0 = srcX / t;
+  const double sy0 = srcY / t;
+  const double sw = srcWidth / t;
+  const double sh = srcHeight / t;
+  QTransform mapping;  // destination from source
+  const double fx = (dstWidth / t) / sw;
+  const double fy = (dstHeight / t) / sh;
+  mapping.translate(dstX / t, dstY / t);
+  mapping.scale(fx, fy);
+  mapping.translate(-sx0, -sy0);
+  QPainter painter(&image_);
+  painter.setClipRect(QRectF(dstX / t, dstY / t, dstWidth / t, dstHeight / t).normalized());
+  painter.setTransform(mapping);
+  painter.drawImage(0, 0, picture);
+}
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+#pragma once
+// A drawing surface measured in twips that keeps what is drawn on it: a persistent image over a
+// background colour and an optional background picture. Both the board canvas and the navigator
+// are one; the widgets only show its image.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+namespace velmora {
+
+class Canvas {
+ public:
+  Canvas(QRgb backColor, QRgb foreColor);
+
+  // Pixel size of one twip's inverse: 15 twips a pixel at 96 logical DPI.
+  void SetTwipsPerPixel(double twipsPerPixel);
+  double TwipsPerPixel() const { return twipsPerPixel_; }
+
+  // Resizing keeps the drawing anchored at the top-left corner; new area shows the background.
+  void ResizePixels(QSize size);
+  QSize PixelSize() const { return image_.size(); }
+
+  // Size in twips, single precision as every view argument.
+  float Width() const;
+  float Height() const;
+
+  // The background picture: Cls clears down to it. Setting it (or none) shows it at once.
+  void SetPicture(const QImage& picture);
+  const QImage& Picture() const { return picture_; }
+
+  // Clears the drawing to the background colour and picture and homes the current position.
+  void Cls();
+
+  // The persistent image as it stands.
+  const QImage& Image() const { return image_; }
+  QImage& MutableImage() { return image_; }
+
+  QRgb BackColor() const { return backColor_; }
+  QRgb ForeColor() const { return foreColor_; }
+  void SetForeColor(QRgb color) { foreColor_ = color; }
+  const QFont& Font() const { return font_; }
+  void SetFont(const QFont& font) { font_ = font; }
+
+  // Drawing in twips. Line and Box leave the current position at their second point, Circle at
+  // its centre.
+  void Line(double x1, double y1, double x2, double y2, QRgb color);
+  void Box(double x1, double y1, double x2, double y2, QRgb color);
+  void Circle(double x, double y, double radius, QRgb color);
+  // Text in the canvas font and foreground colour, its top-left corner at the current position.
+  void Print(const QString& text);
+  // A picture at its natural size (in pixels), top-left corner at (x, y) twips.
+  void PaintPicture(const QImage& picture, double x, double y);
+  // A picture into a destination rectangle from a source rectangle (twips of this canvas, source
+  // in the picture's pixels scaled alike); a negative source width reads right to left.
+  void PaintPicture(const QImage& picture, double dstX, double dstY, double dstWidth,
+                    double dstHeight, double srcX, double srcY, double srcWidth,
+                    double srcHeight);
+
+  double currentX = 0;
+  double currentY = 0;
+
+  // Painter set up for drawing in twips: aliased, one-pixel cosmetic pens.
+  void BeginTwipsPainter(QPainter& painter);
+  // Text at a twips position through an already active painter (the painter's transform is
+  // ignored so the font keeps its point size).
+  void PrintWith(QPainter& painter, const QString& text, double x, double y);
+
+ private:
+  void FillBackground();
+
+  double twipsPerPixel_ = 15.0;
+  QRgb backColor_;
+  QRgb foreColor_;
+  QFont font_;
+  QImage picture_;
+  QImage image_;
+};
+
+}  // namespace velmora
