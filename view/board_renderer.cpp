@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "model/numbers.h"
 #include "view/palette.h"
@@ -43,12 +44,39 @@ int PixelOf(double twips, double twipsPerPixel) {
   return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
 }
 
+// Stamps of the size last drawn. Drawing happens on the one user-interface thread.
+struct StampCache {
+  double reach = -1;
+  std::unique_ptr<PixelStamps> stamps;
+};
+StampCache circleStamps;
+StampCache diamondStamps;
+
+PixelStamps& CachedStamps(StampCache& cache, double reach, PixelStamps::Shape shape) {
+  if (!cache.stamps || cache.reach != reach) {
+    cache.stamps = std::make_unique<PixelStamps>(reach, std::move(shape));
+    cache.reach = reach;
+  }
+  return *cache.stamps;
+}
+
+// Text starts at its top-left corner and runs right and down: it cannot show when that corner
+// lies past the right or bottom edge, or far enough above or left of the canvas.
+bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) {
+  if (x >= canvas.Width() || y >= canvas.Height()) return false;
+  const QFontMetricsF metrics(canvas.Font(), &canvas.Image());
+  const double t = canvas.TwipsPerPixel();
+  if (y + metrics.height() * t < 0) return false;
+  return x >= 0 || x + metrics.horizontalAdvance(text) * t >= 0;
+}
+
 }  // namespace
 
 void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
                  const QImage& boardImage, bool showPartName) {
-  // A picture installed as background by the drag box goes with the clear.
-  picture1.SetPicture(QImage());
+  // A picture installed as background by the drag box goes with the clear (which the Cls that
+  // follows does anyway when there is none).
+  if (!picture1.Picture().isNull()) picture1.SetPicture(QImage());
   picture1.Cls();
   DrawOutline(model, picture1);
   DrawPins(model, picture1);
@@ -79,7 +107,9 @@ void DrawPins(const BoardModel& model, Canvas& picture1) {
   const float radius = ToSingle(static_cast<double>(model.scale) / model.pinSize);
   const double pixelRadius = radius / t;
   QImage& image = picture1.MutableImage();
-  PixelStamps stamps(pixelRadius, [pixelRadius](QPainter& p, double cx, double cy) {
+  PixelStamps& stamps = CachedStamps(circleStamps, pixelRadius, [pixelRadius](QPainter& p,
+                                                                               double cx,
+                                                                               double cy) {
     p.drawEllipse(QPointF(cx, cy), pixelRadius, pixelRadius);
   });
   const bool stamped = pixelRadius <= PixelStamps::kMaxReach;
@@ -108,22 +138,32 @@ void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
   const std::vector<PartBox>& parts = model.shownParts();
   if (parts.empty()) return;
   const double t = picture1.TwipsPerPixel();
+  const double w = picture1.Width();
+  const double h = picture1.Height();
   QImage& image = picture1.MutableImage();
   QPainter painter;
   for (const PartBox& box : parts) {
     const QRgb color = QBColor(box.color);
-    const int left = PixelOf(std::min(box.x1, box.x2), t);
-    const int right = PixelOf(std::max(box.x1, box.x2), t);
-    const int top = PixelOf(std::min(box.y1, box.y2), t);
-    const int bottom = PixelOf(std::max(box.y1, box.y2), t);
-    HorizontalSpan(image, top, left, right, color);
-    HorizontalSpan(image, bottom, left, right, color);
-    VerticalSpan(image, left, top, bottom, color);
-    VerticalSpan(image, right, top, bottom, color);
+    const double minX = std::min(box.x1, box.x2);
+    const double maxX = std::max(box.x1, box.x2);
+    const double minY = std::min(box.y1, box.y2);
+    const double maxY = std::max(box.y1, box.y2);
+    // A box wholly beyond the canvas would be clipped away.
+    if (maxX >= 0 && maxY >= 0 && minX < w && minY < h) {
+      const int left = PixelOf(minX, t);
+      const int right = PixelOf(maxX, t);
+      const int top = PixelOf(minY, t);
+      const int bottom = PixelOf(maxY, t);
+      HorizontalSpan(image, top, left, right, color);
+      HorizontalSpan(image, bottom, left, right, color);
+      VerticalSpan(image, left, top, bottom, color);
+      VerticalSpan(image, right, top, bottom, color);
+    }
     // The box is drawn from (x2, y2) to (x1, y1): the name starts at corner (x1, y1).
     picture1.currentX = box.x1;
     picture1.currentY = box.y1;
-    if (showPartName || box.color != model.partColor) {
+    if ((showPartName || box.color != model.partColor) &&
+        TextMayShow(picture1, box.name, box.x1, box.y1)) {
       if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
       picture1.PrintWith(painter, box.name, box.x1, box.y1);
     }
@@ -139,7 +179,9 @@ void DrawNails(const BoardModel& model, Canvas& picture1) {
   const double w = picture1.Width();
   const double h = picture1.Height();
   QImage& image = picture1.MutableImage();
-  PixelStamps stamps(pixelReach, [pixelReach](QPainter& p, double cx, double cy) {
+  PixelStamps& stamps = CachedStamps(diamondStamps, pixelReach, [pixelReach](QPainter& p,
+                                                                              double cx,
+                                                                              double cy) {
     const double r = pixelReach;
     p.drawLine(QPointF(cx, cy - r), QPointF(cx - r, cy));
     p.drawLine(QPointF(cx - r, cy), QPointF(cx, cy + r));

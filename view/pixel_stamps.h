@@ -1,7 +1,9 @@
 #pragma once
 // Small shapes drawn by the thousand (pin circles, nail diamonds) are rasterised once per size by
 // QPainter into a stamp, then copied into the image at each position. A stamp exists for each
-// quarter-pixel offset of the centre, so the copies land where QPainter would have drawn them.
+// sixteenth-pixel offset of the centre, so the copies land where QPainter would have drawn them
+// but for an occasional edge pixel. Stamps are built on first use and kept while the size
+// stays, so panning, which redraws at every mouse move, reuses them.
 
 #include <QImage>
 #include <array>
@@ -25,7 +27,7 @@ class PixelStamps {
   void Stamp(QImage& image, double px, double py, QRgb color);
 
  private:
-  static constexpr int kSteps = 4;
+  static constexpr int kSteps = 16;
   struct Offset {
     int dx;
     int dy;
