@@ -142,6 +142,11 @@ void Form1::BuildMenus() {
   mnuZoomPerfect = command("&ZoomPerfect");
   mnuTurn = command("&Turn");
 
+  connect(mnuZoomin, &QAction::triggered, this, &Form1::mnuZoomin_Click);
+  connect(mnuZoomout, &QAction::triggered, this, &Form1::mnuZoomout_Click);
+  connect(mnuZoomPerfect, &QAction::triggered, this, &Form1::mnuZoomPerfect_Click);
+  connect(mnuTurn, &QAction::triggered, this, &Form1::mnuTurn_Click);
+
   mnuHelp = bar->addMenu("&Help");
   mnuHelpContents = mnuHelp->addAction("&Contents...");
   mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
@@ -200,6 +205,49 @@ void Form1::Form_Resize() {
     DrawLogo(view_.picture1, logo_);
     Picture1->update();
   }
+}
+
+void Form1::TranslateAll(float dx, float dy) {
+  ShiftAll(model_, dx, dy);
+  RedrawBoard();
+}
+
+void Form1::ZoomIn() {
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  ScaleAbout(model_, 2, w / 2, h / 2);
+  RedrawBoard();
+}
+
+void Form1::ZoomOut() {
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  ScaleAbout(model_, 0.5f, w / 2, h / 2);
+  RedrawBoard();
+}
+
+void Form1::ZoomPerfect() {
+  ScaleAbout(model_, PerfectZoomFactor(model_, view_.picture1.Width(), view_.picture1.Height()),
+             0, 0);
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  TranslateAll(ToSingle(w / 2 - model_.boardRefX), ToSingle(h / 2 - model_.boardRefY));
+}
+
+void Form1::TurnBoard() {
+  MirrorBoard(model_, view_.picture1.Width());
+  lblTB->setText(SideCaption(model_.showingTop));
+}
+
+void Form1::mnuZoomin_Click() { ZoomIn(); }
+
+void Form1::mnuZoomout_Click() { ZoomOut(); }
+
+void Form1::mnuZoomPerfect_Click() { ZoomPerfect(); }
+
+void Form1::mnuTurn_Click() {
+  TurnBoard();
+  RedrawBoard();
 }
 
 void Form1::chkShowPartName_Click() {

@@ -40,6 +40,13 @@ class Form1 : public QMainWindow {
   void EnableAllControls();
   void Form_Resize();
 
+  // View procedures: they change every coordinate and redraw where the name says so.
+  void TranslateAll(float dx, float dy);
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomPerfect();
+  void TurnBoard();
+
   // Geometry of the two picture boxes, in twips.
   const TwipsRect& picture1Rect() const { return picture1Rect_; }
   const TwipsRect& picNavigateRect() const { return picNavigateRect_; }
@@ -73,6 +80,10 @@ class Form1 : public QMainWindow {
   void chkShowPartName_Click();
   void chkEnableRightMouse_Click();
   void mnuFileExit_Click();
+  void mnuZoomin_Click();
+  void mnuZoomout_Click();
+  void mnuZoomPerfect_Click();
+  void mnuTurn_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "view/board_renderer.h"
 #include "view/canvas.h"
 #include "view/palette.h"
+#include "view/view_transform.h"
 #include "view/window_layout.h"
 
 namespace velmora {

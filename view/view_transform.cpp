@@ -1,0 +1,60 @@
+#include "view/view_transform.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/numbers.h"
+
+namespace velmora {
+
+bool ScaleAbout(BoardModel& model, float factor, float cx, float cy) {
+  const double p = static_cast<double>(model.scale) * factor;
+  if (!(p < kMaxScale && p > kMinScale)) return false;
+  // The mapping is monotonic, so the extreme coordinates tell whether any result overflows.
+  double lowest = std::min<double>(model.boardRefX, model.boardRefY);
+  double highest = std::max<double>(model.boardRefX, model.boardRefY);
+  ForEachPoint(model, [&](double& x, double& y) {
+    lowest = std::min({lowest, x, y});
+    highest = std::max({highest, x, y});
+  });
+  const double c = std::max(std::abs(cx), std::abs(cy));
+  const double reach = std::max(std::abs(lowest), std::abs(highest)) + c;
+  if (!std::isfinite(reach * std::abs(factor) + c)) return false;
+
+  model.scale = static_cast<std::int32_t>(RoundHalfEven(p));
+  const double f = factor;
+  const double x0 = cx;
+  const double y0 = cy;
+  const auto scale = [&](double& x, double& y) {
+    x = x0 + (x - x0) * f;
+    y = y0 + (y - y0) * f;
+  };
+  ForEachPoint(model, scale);
+  scale(model.boardRefX, model.boardRefY);
+  return true;
+}
+
+void ShiftAll(BoardModel& model, float dx, float dy) {
+  const auto shift = [dx, dy](double& x, double& y) {
+    x += dx;
+    y += dy;
+  };
+  ForEachPoint(model, shift);
+  shift(model.boardRefX, model.boardRefY);
+}
+
+void MirrorBoard(BoardModel& model, float canvasWidth) {
+  const double w = canvasWidth;
+  ForEachPoint(model, [w](double& x, double&) { x = w - x; });
+  model.boardRefX = w - model.boardRefX;
+  model.showingTop = !model.showingTop;
+}
+
+float PerfectZoomFactor(const BoardModel& model, float canvasWidth, float canvasHeight) {
+  const double rx = canvasWidth / model.boardExtentX;
+  const double ry = canvasHeight / model.boardExtentY;
+  if (ry > rx) return ToSingle(0.9 * canvasWidth / (model.scale * model.boardExtentX));
+  return ToSingle(0.9 * canvasHeight / (model.scale * model.boardExtentY));
+}
+
+}  // namespace velmora

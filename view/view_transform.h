@@ -1,0 +1,50 @@
+#pragma once
+// Zoom, pan, fit and turn rewrite every stored coordinate of both sides in place: there is no
+// view matrix. These functions change the model only; the window redraws after them.
+
+#include "model/board_model.h"
+
+namespace velmora {
+
+// scale stays strictly between these.
+constexpr double kMinScale = 30;
+constexpr double kMaxScale = 256000;
+
+// Calls f(x, y) on every coordinate pair of both sides, in the order outline, top pins, bottom
+// pins, top part boxes (first corner, then second), bottom part boxes, top nails, bottom nails.
+template <typename F>
+void ForEachPoint(BoardModel& model, F&& f) {
+  for (OutlinePoint& p : model.outline) f(p.x, p.y);
+  for (PinRecord& p : model.topPins) f(p.x, p.y);
+  for (PinRecord& p : model.bottomPins) f(p.x, p.y);
+  for (PartBox& b : model.topParts) {
+    f(b.x1, b.y1);
+    f(b.x2, b.y2);
+  }
+  for (PartBox& b : model.bottomParts) {
+    f(b.x1, b.y1);
+    f(b.x2, b.y2);
+  }
+  for (NailRecord& n : model.topNails) f(n.x, n.y);
+  for (NailRecord& n : model.bottomNails) f(n.x, n.y);
+}
+
+// Scales every coordinate about (cx, cy) and multiplies scale by factor. Refused whole, and
+// false returned, when the new scale would be 30 or less or 256000 or more, or any coordinate
+// would stop being a finite number.
+bool ScaleAbout(BoardModel& model, float factor, float cx, float cy);
+
+// Shifts every coordinate and the board's reference point.
+void ShiftAll(BoardModel& model, float dx, float dy);
+
+// Mirrors every x about the vertical centre line of a canvas canvasWidth wide and switches the
+// side shown.
+void MirrorBoard(BoardModel& model, float canvasWidth);
+
+// The factor that makes the area recorded at load fill 90 % of the canvas's limiting dimension.
+float PerfectZoomFactor(const BoardModel& model, float canvasWidth, float canvasHeight);
+
+// The caption of the side label for the side shown.
+inline const char* SideCaption(bool showingTop) { return showingTop ? "TOP" : "Bottom"; }
+
+}  // namespace velmora
