@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "app/widget_prompts.h"
+#include "interaction/mouse_gestures.h"
+#include "interaction/picking.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -64,6 +67,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   resize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
   move(px(kStartLeft), px(kStartTop));
 
+  ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
+  prompts_ = ownPrompts_.get();
+
   client_->installEventFilter(this);
   qApp->installEventFilter(this);
 }
@@ -111,6 +117,28 @@ void Form1::BuildControls() {
   // The canvas comes first in the tab order, then the two options.
   setTabOrder(Picture1, chkShowPartName);
   setTabOrder(chkShowPartName, chkEnableRightMouse);
+
+  Picture1->setMouseTracking(true);
+  const auto buttonCode = [](Qt::MouseButtons buttons) { return static_cast<int>(buttons & 7); };
+  connect(Picture1, &CanvasWidget::mousePressed, this,
+          [this, buttonCode](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
+            Picture1_MouseDown(buttonCode(button), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  connect(Picture1, &CanvasWidget::mouseMoved, this,
+          [this, buttonCode](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPointF at) {
+            Picture1_MouseMove(buttonCode(buttons), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  connect(Picture1, &CanvasWidget::mouseReleased, this,
+          [this, buttonCode](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
+            Picture1_MouseUp(buttonCode(button), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  // Qt reports a double click as press, release, double-click, release: the double-click
+  // stands in for the second press, and the release after it redraws.
+  connect(Picture1, &CanvasWidget::mouseDoubleClicked, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers, QPointF) { Picture1_DblClick(); });
+  connect(Picture1, &CanvasWidget::wheelTurned, this, [this](QPoint delta, QPointF at) {
+    Picture1_Wheel(delta.y(), ToSingle(at.x()), ToSingle(at.y()));
+  });
 
   connect(chkShowPartName, &QCheckBox::clicked, this, &Form1::chkShowPartName_Click);
   connect(chkEnableRightMouse, &QCheckBox::clicked, this, &Form1::chkEnableRightMouse_Click);
@@ -247,6 +275,80 @@ void Form1::mnuZoomPerfect_Click() { ZoomPerfect(); }
 
 void Form1::mnuTurn_Click() {
   TurnBoard();
+  RedrawBoard();
+}
+
+void Form1::Picture1_MouseDown(int button, float x, float y) {
+  if (!BoardLoaded()) return;
+  model_.downX = x;
+  model_.downY = y;
+  model_.rubberBandDrawn = false;
+  model_.downButton = static_cast<std::int16_t>(button);
+  // A pan is measured from here even when no move event came before the press (touch, tablets).
+  model_.lastMouseX = x;
+  model_.lastMouseY = y;
+  view_.savedImage = view_.picture1.Image();
+  // From now on Cls clears back to the board as it was at the press.
+  if (button == 2) view_.picture1.SetPicture(view_.savedImage);
+}
+
+void Form1::Picture1_MouseMove(int buttons, float x, float y) {
+  if (!BoardLoaded()) return;
+  if (buttons == 1) {
+    TranslateAll(x - model_.lastMouseX, y - model_.lastMouseY);
+  } else if (buttons == 2) {
+    view_.picture1.Cls();
+    view_.picture1.Box(model_.downX, model_.downY, x, y, view_.picture1.ForeColor());
+    model_.rubberBandDrawn = true;
+    Picture1->update();
+  }
+  model_.lastMouseX = x;
+  model_.lastMouseY = y;
+}
+
+void Form1::Picture1_MouseUp(int button, float x, float y) {
+  if (!BoardLoaded()) return;
+  if (button == 1) {
+    if (x == model_.downX && y == model_.downY) {
+      if (const auto status = PickPinAndNail(model_)) SetStatusText(*status);
+      if (!AnyPinOrNailListed(model_)) {
+        if (const auto status = PickPart(model_)) SetStatusText(*status);
+      }
+    }
+    RedrawBoard();
+    return;
+  }
+  if (model_.rubberBandDrawn) {
+    const std::optional<BoxZoom> zoom = RubberBandZoom(
+        model_.downX, model_.downY, x, y, view_.picture1.Width(), view_.picture1.Height());
+    // A box without width or height zooms nothing; it stays on the canvas until a redraw.
+    if (!zoom) return;
+    TranslateAll(-zoom->left, -zoom->top);
+    ScaleAbout(model_, zoom->factor, 0, 0);
+    RedrawBoard();
+    return;
+  }
+  if (chkEnableRightMouse->isChecked()) {
+    if (const auto status = PickPinAndNail(model_)) SetStatusText(*status);
+    RedrawBoard();
+    const std::optional<NailDetail> detail = CollectNailDetail(model_);
+    if (!detail) return;
+    prompts_->ShowNailDetail(*detail);
+  }
+  RedrawBoard();
+}
+
+void Form1::Picture1_DblClick() {
+  if (!BoardLoaded()) return;
+  ScaleAbout(model_, model_.downButton == 1 ? 2.0f : 0.5f, model_.lastMouseX,
+             model_.lastMouseY);
+}
+
+void Form1::Picture1_Wheel(int angleDelta, float x, float y) {
+  if (!BoardLoaded()) return;
+  const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
+  if (steps == 0) return;
+  ScaleAbout(model_, WheelZoomFactor(steps), x, y);
   RedrawBoard();
 }
 

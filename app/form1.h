@@ -9,8 +9,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <memory>
 
 #include "app/canvas_widget.h"
+#include "interaction/prompts.h"
 #include "model/board_model.h"
 #include "view/board_view.h"
 
@@ -25,6 +27,11 @@ class Form1 : public QMainWindow {
 
   BoardModel& model() { return model_; }
   BoardView& view() { return view_; }
+
+  // Where modal questions go; tests put their own answers here. The window keeps ownership of
+  // its own dialogs; a replacement is borrowed.
+  void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
+  Prompts& prompts() { return *prompts_; }
 
   // Twips per pixel of the screen the window was made on.
   double TwipsPerPixel() const { return twipsPerPixel_; }
@@ -76,6 +83,14 @@ class Form1 : public QMainWindow {
   QAction* mnuHelpContents = nullptr;
   QAction* mnuHelpAbout = nullptr;
 
+ public:
+  // Canvas mouse handlers; positions in twips, buttons 1 left, 2 right, 4 middle.
+  void Picture1_MouseDown(int button, float x, float y);
+  void Picture1_MouseMove(int buttons, float x, float y);
+  void Picture1_MouseUp(int button, float x, float y);
+  void Picture1_DblClick();
+  void Picture1_Wheel(int angleDelta, float x, float y);
+
  public slots:
   void chkShowPartName_Click();
   void chkEnableRightMouse_Click();
@@ -105,6 +120,9 @@ class Form1 : public QMainWindow {
   QWidget* client_ = nullptr;
   QLabel* statusPanel1_ = nullptr;
   QImage logo_;
+  std::unique_ptr<Prompts> ownPrompts_;
+  Prompts* prompts_ = nullptr;
+  int wheelRemainder_ = 0;
   const QEvent* lastKeyEvent_ = nullptr;
   TwipsRect picture1Rect_{120, 600, 8895, 6135};
   TwipsRect picNavigateRect_{1320, 720, 1815, 1455};

@@ -1,0 +1,60 @@
+#include "app/widget_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "interaction/frm_nail_detail.h"
+#include "search/frm_find.h"
+
+namespace velmora {
+
+WidgetPrompts::WidgetPrompts(QWidget* owner, double twipsPerPixel)
+    : owner_(owner), twipsPerPixel_(twipsPerPixel) {}
+
+WidgetPrompts::~WidgetPrompts() = default;
+
+std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters) {
+  // The chooser starts where the last file was chosen.
+  const QString path = QFileDialog::getOpenFileName(owner_, QString(), lastFile_,
+                                                    filters.join(";;"));
+  if (path.isEmpty()) return std::nullopt;
+  lastFile_ = path;
+  return path;
+}
+
+void WidgetPrompts::ShowMessage(const QString& text, Icon icon) {
+  QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information,
+                  QApplication::applicationName(), text, QMessageBox::Ok, owner_);
+  box.exec();
+}
+
+QString WidgetPrompts::InputBox(const QString& prompt, const QString& title) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(owner_, title, prompt, QLineEdit::Normal, QString(),
+                                             &ok);
+  return ok ? text : QString();
+}
+
+std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const QString& prompt,
+                                                 const QString& initialText) {
+  frmFind dialog(twipsPerPixel_, owner_);
+  dialog.setWindowTitle(caption);
+  dialog.lblEg->setText(prompt);
+  for (QLineEdit* field : {dialog.Text1, dialog.Text2, dialog.Text3}) {
+    field->setText(initialText);
+  }
+  dialog.exec();
+  return dialog.Fields();
+}
+
+void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
+  if (!nailDetailWindow_) {
+    nailDetailWindow_ = std::make_unique<frmNailDetail>(twipsPerPixel_, owner_);
+  }
+  nailDetailWindow_->Fill(detail);
+  nailDetailWindow_->exec();
+}
+
+}  // namespace velmora

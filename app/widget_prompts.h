@@ -1,0 +1,33 @@
+#pragma once
+// The prompt interface answered with real dialogs over the main window.
+
+#include <QWidget>
+#include <memory>
+
+#include "interaction/prompts.h"
+
+namespace velmora {
+
+class frmNailDetail;
+
+class WidgetPrompts : public Prompts {
+ public:
+  WidgetPrompts(QWidget* owner, double twipsPerPixel);
+  ~WidgetPrompts() override;
+
+  std::optional<QString> ChooseOpenFile(const QStringList& filters) override;
+  void ShowMessage(const QString& text, Icon icon) override;
+  QString InputBox(const QString& prompt, const QString& title) override;
+  std::array<QString, 3> FindFields(const QString& caption, const QString& prompt,
+                                    const QString& initialText) override;
+  void ShowNailDetail(const NailDetail& detail) override;
+
+ private:
+  QWidget* owner_;
+  double twipsPerPixel_;
+  QString lastFile_;
+  // Made on first use and kept for the rest of the run.
+  std::unique_ptr<frmNailDetail> nailDetailWindow_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,28 @@
+#include "interaction/nail_detail.h"
+
+namespace velmora {
+
+std::optional<NailDetail> CollectNailDetail(const BoardModel& model) {
+  const std::vector<ListIndex>& listed =
+      model.showingTop ? model.hilitTopNails : model.hilitBottomNails;
+  const std::vector<NailRecord>& nails = model.shownNails();
+  if (listed.empty() || listed.front() < 0 || listed.front() >= Count(nails)) return std::nullopt;
+  const NailRecord& picked = nails[static_cast<size_t>(listed.front())];
+  const QString& net = picked.netName;
+  NailDetail detail;
+  detail.nailCaption = "Nail:" + picked.nail;
+  detail.netCaption = "Net:" + net;
+  for (const auto* pins : {&model.topPins, &model.bottomPins}) {
+    for (const PinRecord& pin : *pins) {
+      if (pin.net == net) detail.lines << pin.part + "." + pin.name;
+    }
+  }
+  for (const auto* side : {&model.topNails, &model.bottomNails}) {
+    for (const NailRecord& nail : *side) {
+      if (nail.netName == net) detail.lines << nail.nail;
+    }
+  }
+  return detail;
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+// What lies under the pointer: picks mark the records they find by colour, list them in the
+// highlight lists and describe them for the status bar. The highlight lists are the one record
+// of what is off its base colour, so clearing touches only what was listed.
+
+#include <QString>
+#include <optional>
+
+#include "model/board_model.h"
+
+namespace velmora {
+
+// Status-bar texts.
+QString PinStatusText(const PinRecord& pin);
+QString NailStatusText(const NailRecord& nail);
+QString PartStatusText(const PartBox& part);
+
+// Gives every listed pin and nail (both sides) its base colour and empties the four lists.
+// Entries beyond the end of their list are skipped.
+void ClearPinNailHighlights(BoardModel& model);
+// The same for the two part lists.
+void ClearPartHighlights(BoardModel& model);
+void ClearAllHighlights(BoardModel& model);
+
+// Clears every highlight, then marks the first pin and the first nail of the side shown whose
+// hit square (half-size scale / pinSize) strictly contains the press point (downX, downY).
+// Returns the new status text, the nail's when both were hit; nullopt when nothing was hit.
+std::optional<QString> PickPinAndNail(BoardModel& model);
+
+// Marks the first part box of the side shown that strictly contains the press point, after
+// clearing the part highlights; nothing changes when no box contains it.
+std::optional<QString> PickPart(BoardModel& model);
+
+// True when a pick marked a pin or nail of either side.
+bool AnyPinOrNailListed(const BoardModel& model);
+// True when a nail of either side is listed.
+bool AnyNailListed(const BoardModel& model);
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+#pragma once
+// The find dialog: up to three names in one go. It holds no search logic; Enter moves to the next
+// field as Tab does, and a field entered keeps its text with the caret at its end.
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+namespace velmora {
+
+// A one-line field that, when it takes the focus, puts the caret after its text and selects
+// nothing, so that text placed there beforehand stays and typing goes after it.
+class FindField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+};
+
+class frmFind : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmFind(double twipsPerPixel, QWidget* parent = nullptr);
+
+  // The three fields as the caller reads them: the typed texts after OK, three empty strings
+  // when the dialog was closed from its title bar or with Esc.
+  std::array<QString, 3> Fields() const;
+
+  QLabel* lblEg = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  FindField* Text1 = nullptr;
+  FindField* Text2 = nullptr;
+  FindField* Text3 = nullptr;
+  QPushButton* Command1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void Command1_Click();
+};
+
+}  // namespace velmora

@@ -1,0 +1,224 @@
+#include <QtTest>
+
+#include "interaction/mouse_gestures.h"
+#include "interaction/nail_detail.h"
+#include "interaction/picking.h"
+
+using namespace velmora;
+
+namespace {
+
+PinRecord Pin(double x, double y, QString part, QString name, QString net) {
+  PinRecord pin;
+  pin.x = x;
+  pin.y = y;
+  pin.part = part;
+  pin.name = name;
+  pin.net = net;
+  pin.color = 7;
+  return pin;
+}
+
+NailRecord Nail(double x, double y, QString name, QString net) {
+  NailRecord nail;
+  nail.x = x;
+  nail.y = y;
+  nail.nail = name;
+  nail.type = "T";
+  nail.grid = "A1";
+  nail.netName = net;
+  nail.color = 7;
+  return nail;
+}
+
+PartBox Box(double x1, double y1, double x2, double y2, QString name) {
+  PartBox box;
+  box.x1 = x1;
+  box.y1 = y1;
+  box.x2 = x2;
+  box.y2 = y2;
+  box.name = name;
+  box.color = 7;
+  return box;
+}
+
+// scale 1300: pins and nails hit within 10 twips of their centre.
+BoardModel Board() {
+  BoardModel model;
+  model.showingTop = true;
+  model.scale = 1300;
+  model.topPins = {Pin(100, 100, "U1", "1", "GND"), Pin(105, 100, "U1", "2", "VCC"),
+                   Pin(300, 100, "R7", "2", "")};
+  model.bottomPins = {Pin(100, 100, "U1", "1", "GND"), Pin(600, 600, "C3", "1", "gnd")};
+  model.topNails = {Nail(300, 100, "12", "GND"), Nail(900, 900, "13", "GND")};
+  model.bottomNails = {Nail(700, 700, "40", "GND")};
+  model.topParts = {Box(50, 50, 200, 200, "U1"), Box(40, 40, 500, 500, "BIG")};
+  model.bottomParts = {Box(200, 50, 50, 200, "U1")};  // mirrored: x1 is the right edge
+  return model;
+}
+
+}  // namespace
+
+class PickingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pickPinAndNail_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QList<qint64>>("pins");
+    QTest::addColumn<QList<qint64>>("nails");
+    using L = QList<qint64>;
+    QTest::newRow("pin; the lower index wins an overlap")
+        << 103.0f << 100.0f << "Part:U1  Pin:1  Net:GND" << L{0} << L{};
+    QTest::newRow("second pin alone") << 112.0f << 100.0f << "Part:U1  Pin:2  Net:VCC" << L{1}
+                                      << L{};
+    QTest::newRow("nail over a pin shows the nail") << 300.0f << 100.0f
+                                                    << "Nail:12  Type:T  Grid:A1  Net:GND"
+                                                    << L{2} << L{0};
+    QTest::newRow("exactly on the hit square's edge") << 90.0f << 100.0f << "" << L{} << L{};
+    QTest::newRow("just inside the edge") << 90.01f << 100.0f << "Part:U1  Pin:1  Net:GND"
+                                          << L{0} << L{};
+    QTest::newRow("empty board") << 400.0f << 400.0f << "" << L{} << L{};
+  }
+
+  void pickPinAndNail() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(QString, status);
+    QFETCH(QList<qint64>, pins);
+    QFETCH(QList<qint64>, nails);
+    BoardModel model = Board();
+    // An earlier find left highlights on both sides, a part among them.
+    model.bottomPins[1].color = 12;
+    model.hilitBottomPins = {1};
+    model.topParts[1].color = 10;
+    model.hilitTopParts = {1};
+    model.downX = x;
+    model.downY = y;
+    const std::optional<QString> text = PickPinAndNail(model);
+    QCOMPARE(text.value_or(QString()), status);
+    QCOMPARE(QList<qint64>(model.hilitTopPins.begin(), model.hilitTopPins.end()), pins);
+    QCOMPARE(QList<qint64>(model.hilitTopNails.begin(), model.hilitTopNails.end()), nails);
+    for (qint64 i = 0; i < qint64(model.topPins.size()); ++i)
+      QCOMPARE(model.topPins[i].color, std::int16_t(pins.contains(i) ? 10 : 7));
+    QCOMPARE(model.bottomPins[1].color, std::int16_t{7});
+    QCOMPARE(model.topParts[1].color, std::int16_t{7});
+    QVERIFY(model.hilitBottomPins.empty() && model.hilitTopParts.empty());
+  }
+
+  void pickPart_data() {
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<qint64>("index");
+    QTest::newRow("inside both boxes: the earlier wins") << true << 150.0f << "Part:U1" << 0ll;
+    QTest::newRow("inside the big one only") << true << 300.0f << "Part:BIG" << 1ll;
+    QTest::newRow("on the left edge") << true << 40.0f << "" << -1ll;
+    QTest::newRow("mirrored box on the bottom") << false << 150.0f << "Part:U1" << 0ll;
+    QTest::newRow("outside on the bottom") << false << 300.0f << "" << -1ll;
+  }
+
+  void pickPart() {
+    QFETCH(bool, top);
+    QFETCH(float, x);
+    QFETCH(QString, status);
+    QFETCH(qint64, index);
+    BoardModel model = Board();
+    model.showingTop = top;
+    model.topParts[1].color = 10;  // listed by an earlier pick
+    model.hilitTopParts = {1};
+    model.downX = x;
+    model.downY = 100;
+    QCOMPARE(PickPart(model).value_or(QString()), status);
+    std::vector<ListIndex>& listed = top ? model.hilitTopParts : model.hilitBottomParts;
+    if (index < 0) {
+      // No hit clears nothing.
+      QCOMPARE(model.topParts[1].color, std::int16_t{10});
+      return;
+    }
+    QCOMPARE(listed, std::vector<ListIndex>{index});
+    QCOMPARE(model.shownParts()[index].color, std::int16_t{10});
+    if (!(top && index == 1)) QCOMPARE(model.topParts[1].color, std::int16_t{7});
+  }
+
+  void clearingSkipsEntriesOfALargerBoard() {
+    BoardModel model = Board();
+    model.hilitTopPins = {0, 2, 7000, -1};
+    model.hilitBottomNails = {5};
+    model.hilitBottomParts = {3};
+    model.topPins[0].color = 12;
+    ClearAllHighlights(model);
+    QCOMPARE(model.topPins[0].color, std::int16_t{7});
+    QVERIFY(model.hilitTopPins.empty() && model.hilitBottomNails.empty() &&
+            model.hilitBottomParts.empty());
+  }
+
+  void nailDetailListsTheNetOnBothSides() {
+    BoardModel model = Board();
+    model.showingTop = false;
+    model.downX = 700;
+    model.downY = 700;
+    QVERIFY(PickPinAndNail(model));
+    const std::optional<NailDetail> detail = CollectNailDetail(model);
+    QVERIFY(detail);
+    QCOMPARE(detail->nailCaption, QString("Nail:40"));
+    QCOMPARE(detail->netCaption, QString("Net:GND"));
+    // Top pins, bottom pins (the layer-0 pin again, not "gnd"), top nails, bottom nails.
+    QCOMPARE(detail->lines, (QStringList{"U1.1", "U1.1", "12", "13", "40"}));
+  }
+
+  void nailDetailOfAnEmptyNet() {
+    BoardModel model = Board();
+    model.topNails[1].netName = "";
+    model.downX = 900;
+    model.downY = 900;
+    QVERIFY(PickPinAndNail(model));
+    QCOMPARE(CollectNailDetail(model)->lines, (QStringList{"R7.2", "13"}));
+    model.hilitTopNails.clear();
+    QVERIFY(!CollectNailDetail(model));
+  }
+
+  void rubberBandZoom_data() {
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<bool>("zooms");
+    QTest::addColumn<float>("factor");
+    // Canvas 9000 x 6000, press at (1000, 1000).
+    QTest::newRow("same x") << 1000.0f << 3000.0f << false << 0.0f;
+    QTest::newRow("same y") << 3000.0f << 1000.0f << false << 0.0f;
+    QTest::newRow("width limits") << 4000.0f << 2000.0f << true << 3.0f;
+    QTest::newRow("height limits") << 2000.0f << 4000.0f << true << 2.0f;
+    QTest::newRow("canvas proportions fill exactly") << 4000.0f << 3000.0f << true << 3.0f;
+    QTest::newRow("dragged up and left") << 100.0f << 400.0f << true << 10.0f;
+  }
+
+  void rubberBandZoom() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(bool, zooms);
+    QFETCH(float, factor);
+    const std::optional<BoxZoom> zoom = RubberBandZoom(1000, 1000, x, y, 9000, 6000);
+    QCOMPARE(zoom.has_value(), zooms);
+    if (!zooms) return;
+    QCOMPARE(zoom->factor, factor);
+    QCOMPARE(zoom->left, std::min(1000.0f, x));
+    QCOMPARE(zoom->top, std::min(1000.0f, y));
+  }
+
+  void wheelStepsAccumulate() {
+    int remainder = 0;
+    QCOMPARE(AccumulateWheelSteps(remainder, 120), 1);
+    QCOMPARE(AccumulateWheelSteps(remainder, 40), 0);
+    QCOMPARE(AccumulateWheelSteps(remainder, 40), 0);
+    QCOMPARE(AccumulateWheelSteps(remainder, 40), 1);
+    QCOMPARE(AccumulateWheelSteps(remainder, 60), 0);
+    QCOMPARE(AccumulateWheelSteps(remainder, -240), -2);  // turning back drops the 60
+    QCOMPARE(WheelZoomFactor(1), 1.25f);
+    QCOMPARE(WheelZoomFactor(-1), 0.8f);
+  }
+};
+
+QTEST_MAIN(PickingTest)
+#include "picking_test.moc"
