@@ -1,0 +1,216 @@
+#include "model/board_file.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "model/jet_reader.h"
+#include "model/numbers.h"
+
+namespace velmora {
+
+BoardFileError::BoardFileError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace {
+
+// Reads the fields of one table's rows with the strict conversions of a board file, naming the
+// place of any bad value.
+class TableReader {
+ public:
+  TableReader(const JetDatabase& db, const QString& fileName, const QString& table,
+              const QStringList& columns)
+      : fileName_(fileName), columns_(columns), table_(db.ReadTable(table, columns)) {
+    tableName_ = table_.name.isEmpty() ? table : table_.name;
+  }
+
+  size_t RowCount() const { return table_.rows.size(); }
+
+  const JetValue& Value(size_t row, int column) const { return table_.rows[row][column]; }
+
+  double Number(size_t row, int column) const {
+    const JetValue& value = NonNull(row, column);
+    if (const std::optional<double> n = NumberOf(value)) return *n;
+    if (const auto* b = std::get_if<bool>(&value)) return *b ? -1 : 0;
+    if (const auto* d = std::get_if<JetDateTime>(&value)) return d->days;
+    if (const auto* text = std::get_if<QString>(&value)) {
+      bool ok = false;
+      const double n = text->trimmed().toDouble(&ok);
+      if (ok && std::isfinite(n)) return n;
+    }
+    Fail(row, column, "'" + TextOf(value) + "' is not a number");
+  }
+
+  std::int16_t Int16(size_t row, int column) const {
+    const double n = Number(row, column);
+    if (const std::optional<std::int16_t> i = RoundToInt16(n)) return *i;
+    Fail(row, column, QString::number(n, 'g', 15) + " is out of range (-32768 to 32767)");
+  }
+
+  // A number by way of its text form: fifteen significant digits, as the text form keeps them.
+  double NumberByText(size_t row, int column) const {
+    const JetValue& value = NonNull(row, column);
+    if (NumberOf(value)) return QString::number(Number(row, column), 'g', 15).toDouble();
+    return Number(row, column);
+  }
+
+  QString Text(size_t row, int column) const {
+    const JetValue& value = NonNull(row, column);
+    if (const auto* text = std::get_if<QString>(&value)) return *text;
+    if (const std::optional<double> n = NumberOf(value)) {
+      // A number held as text in the form it is printed in.
+      return QString::number(*n, 'g', 15);
+    }
+    return TextOf(value);
+  }
+
+  // Text compared as the database compares text: without regard to letter case.
+  bool TextEquals(size_t row, int column, const QString& wanted) const {
+    const JetValue& value = Value(row, column);
+    if (IsNull(value)) return false;
+    return TextOf(value).compare(wanted, Qt::CaseInsensitive) == 0;
+  }
+
+  // Numeric equality as a filter: null or non-numeric never matches.
+  bool NumberEquals(size_t row, int column, double wanted) const {
+    const JetValue& value = Value(row, column);
+    if (IsNull(value)) return false;
+    return Number(row, column) == wanted;
+  }
+
+  [[noreturn]] void Fail(size_t row, int column, const QString& what) const {
+    throw BoardFileError(QString("'%1': table '%2', row %3, column '%4': %5")
+                             .arg(fileName_, tableName_)
+                             .arg(row + 1)
+                             .arg(columns_[column], what));
+  }
+
+ private:
+  const JetValue& NonNull(size_t row, int column) const {
+    const JetValue& value = Value(row, column);
+    if (IsNull(value)) Fail(row, column, "the value is missing (null)");
+    return value;
+  }
+
+  QString fileName_;
+  QString tableName_;
+  QStringList columns_;
+  JetTable table_;
+};
+
+void ReadLayout(const TableReader& t, BoardFileData& data) {
+  enum { X, Y, R };
+  const size_t n = t.RowCount();
+  data.layout.resize(n);
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    OutlineRow& row = data.layout[i];
+    row.x = t.Number(i, X);
+    row.y = t.Number(i, Y);
+    row.r = t.NumberByText(i, R);
+    const double negY = -row.y;
+    data.xmax = any ? std::max(data.xmax, row.x) : row.x;
+    data.xmin = any ? std::min(data.xmin, row.x) : row.x;
+    data.ymax = any ? std::max(data.ymax, negY) : negY;
+    data.ymin = any ? std::min(data.ymin, negY) : negY;
+    any = true;
+  }
+}
+
+void ReadPins(const TableReader& t, BoardFileData& data) {
+  enum { X, Y, Pin, Layer, Name, Net, Part, Tb };
+  const size_t n = t.RowCount();
+  // Groups by part name as the database groups text: without regard to letter case, the first
+  // spelling met naming the group; groups come in name order.
+  struct Group {
+    PartGroup box;
+    bool any = false;
+  };
+  std::map<QString, Group> topGroups;
+  std::map<QString, Group> bottomGroups;
+  size_t topCount = 0;
+  size_t bottomCount = 0;
+  for (size_t i = 0; i < n; ++i) {
+    topCount += t.NumberEquals(i, Layer, 1) || t.NumberEquals(i, Layer, 0);
+    bottomCount += t.NumberEquals(i, Layer, 2) || t.NumberEquals(i, Layer, 0);
+  }
+  data.topPins.reserve(topCount);
+  data.bottomPins.reserve(bottomCount);
+  for (size_t i = 0; i < n; ++i) {
+    const bool top = t.NumberEquals(i, Layer, 1) || t.NumberEquals(i, Layer, 0);
+    const bool bottom = t.NumberEquals(i, Layer, 2) || t.NumberEquals(i, Layer, 0);
+    if (top || bottom) {
+      PinRow row;
+      row.x = t.Number(i, X);
+      row.y = t.Number(i, Y);
+      row.pin = t.Int16(i, Pin);
+      row.layer = t.Int16(i, Layer);
+      row.name = t.Text(i, Name);
+      row.net = t.Text(i, Net);
+      row.part = t.Text(i, Part);
+      if (top) data.topPins.push_back(row);
+      if (bottom) data.bottomPins.push_back(std::move(row));
+    }
+    const bool topPart = t.TextEquals(i, Tb, "(T)");
+    if (!topPart && !t.TextEquals(i, Tb, "(B)")) continue;
+    const QString part = t.Text(i, Part);
+    Group& group = (topPart ? topGroups : bottomGroups)[part.toCaseFolded()];
+    const double x = t.Number(i, X);
+    const double negY = -t.Number(i, Y);
+    if (!group.any) {
+      group.box = PartGroup{part, x, x, negY, negY};
+      group.any = true;
+      continue;
+    }
+    group.box.x1 = std::min(group.box.x1, x);
+    group.box.x2 = std::max(group.box.x2, x);
+    group.box.y1 = std::min(group.box.y1, negY);
+    group.box.y2 = std::max(group.box.y2, negY);
+  }
+  for (auto& [key, group] : topGroups) data.topParts.push_back(std::move(group.box));
+  for (auto& [key, group] : bottomGroups) data.bottomParts.push_back(std::move(group.box));
+}
+
+void ReadNails(const TableReader& t, BoardFileData& data) {
+  enum { X, Y, Grid, Nail, NetName, Type, Tb };
+  const size_t n = t.RowCount();
+  for (size_t i = 0; i < n; ++i) {
+    const bool bottom = t.TextEquals(i, Tb, "(B)");
+    if (!bottom && !t.TextEquals(i, Tb, "(T)")) continue;
+    NailRow row;
+    row.x = t.Number(i, X);
+    row.y = t.Number(i, Y);
+    row.grid = t.Text(i, Grid);
+    row.nail = t.Text(i, Nail);
+    row.netName = t.Text(i, NetName);
+    row.type = t.Text(i, Type);
+    (bottom ? data.bottomNails : data.topNails).push_back(std::move(row));
+  }
+}
+
+}  // namespace
+
+BoardFileData ReadBoardFile(const QString& path) {
+  const QString fileName = QFileInfo(path).fileName();
+  try {
+    const JetDatabase db = JetDatabase::Open(path);
+    BoardFileData data;
+    ReadLayout(TableReader(db, fileName, "layout", {"x", "y", "r"}), data);
+    if (data.layout.empty()) {
+      throw BoardFileError(QString("'%1': the layout table is empty: the board has no outline")
+                               .arg(fileName));
+    }
+    ReadPins(TableReader(db, fileName, "pin",
+                         {"X", "Y", "Pin", "Layer", "Name", "Net", "Part", "tb"}),
+             data);
+    ReadNails(TableReader(db, fileName, "Nail",
+                          {"X", "Y", "Grid", "Nail", "NetName", "Type", "tb"}),
+              data);
+    return data;
+  } catch (const JetError& error) {
+    throw BoardFileError(error.message());
+  }
+}
+
+}  // namespace velmora

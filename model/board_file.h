@@ -1,0 +1,75 @@
+#pragma once
+// The board file: three tables (layout, pin, Nail) of a Jet database, read into the eight result
+// sets the loader works from. Every value the loader uses is converted strictly here: a null, a
+// number that is not one, or a pin number out of range is an error naming table, row and column.
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace velmora {
+
+// A board file that cannot be loaded, with a sentence naming the file and the reason.
+class BoardFileError : public std::runtime_error {
+ public:
+  explicit BoardFileError(const QString& message);
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+struct OutlineRow {
+  double x = 0;
+  double y = 0;  // as in the file, not negated
+  double r = 0;
+};
+
+struct PinRow {
+  double x = 0;
+  double y = 0;
+  std::int16_t pin = 0;
+  std::int16_t layer = 0;
+  QString name;
+  QString net;
+  QString part;
+};
+
+// One part's pins on one side: extreme x and extreme negated y.
+struct PartGroup {
+  QString name;
+  double x1 = 0;
+  double x2 = 0;
+  double y1 = 0;
+  double y2 = 0;
+};
+
+struct NailRow {
+  double x = 0;
+  double y = 0;
+  QString grid;
+  QString nail;
+  QString netName;
+  QString type;
+};
+
+struct BoardFileData {
+  // Bounding box of the outline; ymax and ymin are of the negated y values.
+  double xmax = 0;
+  double xmin = 0;
+  double ymax = 0;
+  double ymin = 0;
+  std::vector<OutlineRow> layout;  // in stored order
+  std::vector<PinRow> topPins;     // Layer 1 or 0
+  std::vector<PinRow> bottomPins;  // Layer 2 or 0
+  std::vector<PartGroup> topParts;     // pins whose tb is "(T)", grouped by part
+  std::vector<PartGroup> bottomParts;  // tb "(B)"
+  std::vector<NailRow> bottomNails;    // tb "(B)"
+  std::vector<NailRow> topNails;       // tb "(T)"
+};
+
+// Reads and converts the whole board. Throws BoardFileError; an empty layout table is one.
+BoardFileData ReadBoardFile(const QString& path);
+
+}  // namespace velmora
