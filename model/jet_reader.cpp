@@ -1,0 +1,955 @@
+#include "model/jet_reader.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+namespace velmora {
+
+JetError::JetError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+namespace {
+
+// A fault found inside the file. It gets the file name (and table name) prepended where it
+// leaves the public interface.
+struct Damage {
+  QString message;
+};
+
+[[noreturn]] void Fail(const QString& message) { throw Damage{message}; }
+
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint64_t Le64(const std::uint8_t* p) {
+  return static_cast<std::uint64_t>(Le32(p)) | (static_cast<std::uint64_t>(Le32(p + 4)) << 32);
+}
+
+// A checked window onto bytes of the file; every read outside it is a Damage.
+struct Span {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+
+  void Need(std::size_t offset, std::size_t count, const char* what) const {
+    if (offset > size || count > size - offset) {
+      Fail(QStringLiteral("%1 runs past the end of its record").arg(QLatin1String(what)));
+    }
+  }
+  std::uint8_t U8(std::size_t offset, const char* what) const {
+    Need(offset, 1, what);
+    return data[offset];
+  }
+  std::uint16_t U16(std::size_t offset, const char* what) const {
+    Need(offset, 2, what);
+    return Le16(data + offset);
+  }
+  std::uint32_t U32(std::size_t offset, const char* what) const {
+    Need(offset, 4, what);
+    return Le32(data + offset);
+  }
+  Span Sub(std::size_t offset, std::size_t count, const char* what) const {
+    Need(offset, count, what);
+    return Span{data + offset, count};
+  }
+};
+
+// RC4, used for the obfuscated header region and for encoded databases.
+void Rc4(const std::uint8_t* key, std::size_t keyLength, std::uint8_t* data, std::size_t length) {
+  std::array<std::uint8_t, 256> s;
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
+  std::uint8_t j = 0;
+  for (int i = 0; i < 256; ++i) {
+    j = static_cast<std::uint8_t>(j + s[i] + key[i % keyLength]);
+    std::swap(s[i], s[j]);
+  }
+  std::uint8_t x = 0;
+  std::uint8_t y = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    x = static_cast<std::uint8_t>(x + 1);
+    y = static_cast<std::uint8_t>(y + s[x]);
+    std::swap(s[x], s[y]);
+    data[k] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
+  }
+}
+
+constexpr std::uint8_t kPageHeader = 0x00;
+constexpr std::uint8_t kPageData = 0x01;
+constexpr std::uint8_t kPageTableDef = 0x02;
+constexpr std::uint8_t kPageUsageBitmap = 0x05;
+
+// Limits that keep a hostile file from making us loop or allocate without end.
+constexpr int kMaxTableDefPages = 512;
+constexpr int kMaxOverflowHops = 16;
+constexpr int kMaxColumns = 4096;
+
+QString ShortestDouble(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+QString ShortestFloat(float value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
+}
+
+QString CurrencyText(std::int64_t units) {
+  const bool negative = units < 0;
+  // Magnitude in unsigned arithmetic so that the most negative value has one too.
+  const std::uint64_t magnitude =
+      negative ? ~static_cast<std::uint64_t>(units) + 1 : static_cast<std::uint64_t>(units);
+  QString text = QString::number(magnitude / 10000);
+  std::uint64_t fraction = magnitude % 10000;
+  if (fraction != 0) {
+    QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    text += QLatin1Char('.') + digits;
+  }
+  return negative ? QLatin1Char('-') + text : text;
+}
+
+// Canonical text of a Jet decimal: sign byte, then a 128-bit magnitude as four little-endian
+// 32-bit words, most significant word first.
+QString DecimalText(const std::uint8_t* p, int scale) {
+  std::array<std::uint32_t, 4> words{Le32(p + 1), Le32(p + 5), Le32(p + 9), Le32(p + 13)};
+  QString digits;
+  const auto isZero = [&] {
+    return words[0] == 0 && words[1] == 0 && words[2] == 0 && words[3] == 0;
+  };
+  while (!isZero()) {
+    std::uint64_t remainder = 0;
+    for (auto& word : words) {
+      const std::uint64_t current = (remainder << 32) | word;
+      word = static_cast<std::uint32_t>(current / 10);
+      remainder = current % 10;
+    }
+    digits.prepend(QChar(static_cast<char16_t>(u'0' + remainder)));
+  }
+  if (digits.isEmpty()) digits = QStringLiteral("0");
+  scale = std::clamp(scale, 0, 38);
+  if (scale > 0) {
+    while (digits.size() <= scale) digits.prepend(QLatin1Char('0'));
+    digits.insert(digits.size() - scale, QLatin1Char('.'));
+  }
+  const bool nonZero =
+      std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+  const bool negative = p[0] != 0 && nonZero;
+  return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// UTF-16LE code units from bytes that need not be aligned.
+QString Utf16Of(const std::uint8_t* data, std::size_t units) {
+  QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+  std::memcpy(text.data(), data, units * 2);
+  return text;
+}
+
+std::size_t FixedSize(JetType type, int declaredLength) {
+  switch (type) {
+    case JetType::kBoolean:
+      return 0;
+    case JetType::kByte:
+      return 1;
+    case JetType::kInt16:
+      return 2;
+    case JetType::kInt32:
+      return 4;
+    case JetType::kCurrency:
+      return 8;
+    case JetType::kSingle:
+      return 4;
+    case JetType::kDouble:
+      return 8;
+    case JetType::kDateTime:
+      return 8;
+    case JetType::kGuid:
+      return 16;
+    case JetType::kDecimal:
+      return 17;
+    default:
+      return static_cast<std::size_t>(std::max(declaredLength, 0));
+  }
+}
+
+struct TableDef {
+  QString name;
+  std::uint32_t page = 0;
+  int numVarColumns = 0;
+  std::uint32_t ownedMap = 0;
+  std::vector<JetColumn> columns;  // sorted by column number
+};
+
+struct CatalogEntry {
+  QString name;
+  std::uint32_t tdefPage = 0;
+};
+
+}  // namespace
+
+struct JetDatabaseImpl {
+  QByteArray bytes;
+  QString displayName;
+  int version = 4;
+  std::uint32_t pageSize = 4096;
+  std::uint32_t pageCount = 0;
+  int codePage = 1252;
+  std::vector<CatalogEntry> tables;
+
+  QString Prefix() const { return QLatin1Char('\'') + displayName + QLatin1Char('\''); }
+  [[noreturn]] void Throw(const QString& what) const {
+    throw JetError(Prefix() + QStringLiteral(": ") + what);
+  }
+
+  bool jet3() const { return version == 3; }
+
+  Span PageSpan(std::uint32_t page) const {
+    if (page >= pageCount) {
+      Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
+    }
+    return Span{reinterpret_cast<const std::uint8_t*>(bytes.constData()) +
+                    static_cast<std::size_t>(page) * pageSize,
+                pageSize};
+  }
+
+  void ParseHeader();
+  void ReadCatalog();
+  TableDef LoadTableDef(std::uint32_t page, const QString& name) const;
+  std::vector<std::uint32_t> TablePages(const TableDef& def) const;
+  Span RowOnPage(std::uint32_t pointer, bool forLongValue) const;
+  QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
+  QByteArray LongValue(Span header) const;
+  JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
+  const CatalogEntry& Find(const QString& table) const;
+};
+
+namespace {
+
+// Decodes the rows of one table into the selected columns.
+class RowDecoder {
+ public:
+  RowDecoder(const JetDatabaseImpl& db, const TableDef& def, std::vector<int> selected)
+      : db_(db), def_(def), selected_(std::move(selected)) {
+    if (db_.jet3()) {
+      decoder_.emplace(CodePageName(db_.codePage), QStringConverter::Flag::Stateless);
+      if (!decoder_->isValid()) {
+        decoder_.emplace("windows-1252", QStringConverter::Flag::Stateless);
+      }
+    }
+  }
+
+  static QByteArray CodePageName(int codePage) { return "windows-" + QByteArray::number(codePage); }
+
+  void Decode(Span row, std::vector<JetValue>& out);
+
+ private:
+  JetValue Fixed(const JetColumn& column, Span row, std::size_t fixedStart, std::size_t fixedLimit);
+  JetValue Variable(const JetColumn& column, Span value);
+
+  const JetDatabaseImpl& db_;
+  const TableDef& def_;
+  std::vector<int> selected_;  // indexes into def_.columns
+  std::optional<QStringDecoder> decoder_;
+  std::vector<std::size_t> offsets_;
+};
+
+void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
+  const bool jet3 = db_.jet3();
+  const std::size_t length = row.size;
+  const std::size_t columnCount =
+      jet3 ? row.U8(0, "row column count") : row.U16(0, "row column count");
+  const std::size_t maskSize = (columnCount + 7) / 8;
+  const std::size_t countSize = jet3 ? 1 : 2;
+  if (maskSize + countSize > length) Fail(QStringLiteral("a row is shorter than its null mask"));
+  const std::size_t maskStart = length - maskSize;
+  const std::size_t fixedStart = countSize;
+
+  // Variable-offset table: offsets_[k] is where variable column k starts, offsets_[V] the end.
+  offsets_.clear();
+  std::size_t varCount = 0;
+  std::size_t fixedLimit = maskStart;
+  if (def_.numVarColumns > 0) {
+    if (jet3) {
+      if (maskStart < 1 + fixedStart) Fail(QStringLiteral("a row is too short"));
+      varCount = row.data[maskStart - 1];
+      const std::size_t jumps = (length - 1) / 256;
+      // maskStart - 1 is V; jump bytes below it, then the V+1 offset entries.
+      if (maskStart < 1 + jumps + varCount + 1 + fixedStart) {
+        Fail(QStringLiteral("a row's variable-offset table does not fit the row"));
+      }
+      const std::size_t tableTop = maskStart - 2 - jumps;  // entry 0
+      std::size_t counted = jumps;
+      if (jumps > 0 && (tableTop - varCount) / 256 < jumps) counted = jumps - 1;
+      fixedLimit = tableTop - varCount;
+      for (std::size_t k = 0; k <= varCount; ++k) {
+        std::size_t high = 0;
+        for (std::size_t j = 0; j < counted; ++j) {
+          if (row.data[maskStart - 2 - j] <= k) ++high;
+        }
+        offsets_.push_back(row.data[tableTop - k] + 256 * high);
+      }
+    } else {
+      if (maskStart < 2 + fixedStart) Fail(QStringLiteral("a row is too short"));
+      varCount = Le16(row.data + maskStart - 2);
+      if (maskStart < 2 + 2 * (varCount + 1) + fixedStart) {
+        Fail(QStringLiteral("a row's variable-offset table does not fit the row"));
+      }
+      fixedLimit = maskStart - 2 - 2 * (varCount + 1);
+      for (std::size_t k = 0; k <= varCount; ++k) {
+        offsets_.push_back(Le16(row.data + maskStart - 4 - 2 * k));
+      }
+    }
+  }
+
+  out.clear();
+  out.reserve(selected_.size());
+  for (int index : selected_) {
+    const JetColumn& column = def_.columns[static_cast<std::size_t>(index)];
+    const std::size_t number = static_cast<std::size_t>(column.number);
+    const bool bit =
+        number < columnCount && ((row.data[maskStart + number / 8] >> (number % 8)) & 1);
+    if (column.type == JetType::kBoolean) {
+      out.emplace_back(bit);
+      continue;
+    }
+    if (!bit) {
+      out.emplace_back(std::monostate{});
+      continue;
+    }
+    if (column.fixed) {
+      out.push_back(Fixed(column, row, fixedStart, fixedLimit));
+      continue;
+    }
+    const std::size_t k = static_cast<std::size_t>(column.varIndex);
+    if (k >= varCount) {
+      out.emplace_back(std::monostate{});
+      continue;
+    }
+    const std::size_t begin = offsets_[k];
+    const std::size_t end = offsets_[k + 1];
+    if (begin > end || end > fixedLimit || begin < fixedStart) {
+      Fail(QStringLiteral("column '%1' has a bad offset in a row (%2..%3 of %4 bytes)")
+               .arg(column.name)
+               .arg(begin)
+               .arg(end)
+               .arg(length));
+    }
+    out.push_back(Variable(column, Span{row.data + begin, end - begin}));
+  }
+}
+
+JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedStart,
+                           std::size_t fixedLimit) {
+  const std::size_t size = FixedSize(column.type, column.length);
+  const std::size_t offset = fixedStart + static_cast<std::size_t>(column.fixedOffset);
+  if (offset + size > fixedLimit) {
+    Fail(QStringLiteral("column '%1' lies outside the row").arg(column.name));
+  }
+  const std::uint8_t* p = row.data + offset;
+  switch (column.type) {
+    case JetType::kByte:
+      return JetValue(std::uint8_t{p[0]});
+    case JetType::kInt16:
+      return JetValue(static_cast<std::int16_t>(Le16(p)));
+    case JetType::kInt32:
+      return JetValue(static_cast<std::int32_t>(Le32(p)));
+    case JetType::kCurrency:
+      return JetValue(JetCurrency{static_cast<std::int64_t>(Le64(p))});
+    case JetType::kSingle: {
+      const std::uint32_t bits = Le32(p);
+      float value;
+      std::memcpy(&value, &bits, sizeof value);
+      return JetValue(value);
+    }
+    case JetType::kDouble:
+    case JetType::kDateTime: {
+      const std::uint64_t bits = Le64(p);
+      double value;
+      std::memcpy(&value, &bits, sizeof value);
+      if (column.type == JetType::kDateTime) return JetValue(JetDateTime{value});
+      return JetValue(value);
+    }
+    case JetType::kDecimal:
+      return JetValue(JetDecimal{DecimalText(p, column.scale)});
+    case JetType::kText:
+    case JetType::kMemo:
+      return JetValue(db_.DecodeText(p, size, decoder_ ? &*decoder_ : nullptr));
+    default:
+      return JetValue(QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)));
+  }
+}
+
+JetValue RowDecoder::Variable(const JetColumn& column, Span value) {
+  switch (column.type) {
+    case JetType::kText:
+      return JetValue(db_.DecodeText(value.data, value.size, decoder_ ? &*decoder_ : nullptr));
+    case JetType::kMemo:
+    case JetType::kOle: {
+      QByteArray data = db_.LongValue(value);
+      if (column.type == JetType::kOle) return JetValue(std::move(data));
+      return JetValue(db_.DecodeText(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                     static_cast<std::size_t>(data.size()),
+                                     decoder_ ? &*decoder_ : nullptr));
+    }
+    default:
+      return JetValue(
+          QByteArray(reinterpret_cast<const char*>(value.data), static_cast<int>(value.size)));
+  }
+}
+
+}  // namespace
+
+void JetDatabaseImpl::ParseHeader() {
+  static constexpr char kMagic[] = "Standard Jet DB";
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  const std::size_t size = static_cast<std::size_t>(bytes.size());
+  if (size < 0x18 + 128 || data[0] != kPageHeader ||
+      std::memcmp(data + 4, kMagic, sizeof kMagic) != 0) {
+    if (size >= 0x14 + 1 && std::memcmp(data + 4, "Standard ACE DB", 15) == 0) {
+      Throw(QStringLiteral("is an Access 2007 or later database, which is not supported"));
+    }
+    throw JetError(Prefix() + QStringLiteral(" is not a Jet database"));
+  }
+  const std::uint8_t versionByte = data[0x14];
+  if (versionByte == 0) {
+    version = 3;
+    pageSize = 2048;
+  } else if (versionByte == 1) {
+    version = 4;
+    pageSize = 4096;
+  } else {
+    Throw(QStringLiteral("has an unsupported Jet version (%1)").arg(versionByte));
+  }
+  pageCount = static_cast<std::uint32_t>(
+      std::min<std::size_t>(size / pageSize, std::numeric_limits<std::uint32_t>::max()));
+  if (pageCount < 3) Throw(QStringLiteral("is truncated (%1 bytes)").arg(size));
+
+  std::array<std::uint8_t, 128> region;
+  const std::size_t regionSize = jet3() ? 126 : 128;
+  std::memcpy(region.data(), data + 0x18, regionSize);
+  static constexpr std::uint8_t kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
+  Rc4(kHeaderKey, sizeof kHeaderKey, region.data(), regionSize);
+  codePage = Le16(region.data() + 0x3C - 0x18);
+  if (codePage == 0) codePage = 1252;
+  const std::uint32_t key = Le32(region.data() + 0x3E - 0x18);
+  if (key != 0) {
+    // Encoded database: every page but the header is RC4-encrypted with a page-specific key.
+    auto* writable = reinterpret_cast<std::uint8_t*>(bytes.data());
+    for (std::uint32_t page = 1; page < pageCount; ++page) {
+      const std::uint32_t pageKey = key ^ page;
+      const std::uint8_t keyBytes[4] = {
+          static_cast<std::uint8_t>(pageKey), static_cast<std::uint8_t>(pageKey >> 8),
+          static_cast<std::uint8_t>(pageKey >> 16), static_cast<std::uint8_t>(pageKey >> 24)};
+      Rc4(keyBytes, 4, writable + static_cast<std::size_t>(page) * pageSize, pageSize);
+    }
+  }
+}
+
+QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
+                                    QStringDecoder* decoder) const {
+  if (!jet3()) {
+    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+      // Compressed Unicode: single bytes are U+0000..U+00FF; a zero byte toggles to UCS-2.
+      QString text;
+      text.reserve(static_cast<qsizetype>(size));
+      bool compressed = true;
+      std::size_t i = 2;
+      while (i < size) {
+        if (data[i] == 0) {
+          compressed = !compressed;
+          ++i;
+        } else if (compressed) {
+          text.append(QChar(static_cast<char16_t>(data[i])));
+          ++i;
+        } else {
+          if (i + 1 >= size) break;
+          text.append(QChar(static_cast<char16_t>(Le16(data + i))));
+          i += 2;
+        }
+      }
+      return text;
+    }
+    return Utf16Of(data, size / 2);
+  }
+  bool ascii = true;
+  for (std::size_t i = 0; i < size && ascii; ++i) ascii = data[i] < 0x80;
+  if (ascii || decoder == nullptr) {
+    return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  }
+  return decoder->decode(QByteArrayView(data, static_cast<qsizetype>(size)));
+}
+
+// Bytes of row (pointer & 0xFF) on data page (pointer >> 8), whatever its flags.
+Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const {
+  const std::uint32_t pageNumber = pointer >> 8;
+  const std::uint32_t rowIndex = pointer & 0xFF;
+  const Span page = PageSpan(pageNumber);
+  if (page.data[0] != kPageData) {
+    Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
+             .arg(pageNumber)
+             .arg(forLongValue ? QStringLiteral("a long value") : QStringLiteral("a row")));
+  }
+  const std::size_t tableStart = jet3() ? 10 : 14;
+  const std::size_t rowCount = page.U16(tableStart - 2, "row count");
+  if (rowIndex >= rowCount || tableStart + 2 * rowCount > pageSize) {
+    Fail(QStringLiteral("row %1 of page %2 does not exist").arg(rowIndex).arg(pageNumber));
+  }
+  const std::size_t start = Le16(page.data + tableStart + 2 * rowIndex) & 0x1FFF;
+  const std::size_t end =
+      rowIndex == 0 ? pageSize : Le16(page.data + tableStart + 2 * (rowIndex - 1)) & 0x1FFF;
+  if (start < tableStart + 2 * rowCount || start > end || end > pageSize) {
+    Fail(QStringLiteral("row %1 of page %2 has a bad offset").arg(rowIndex).arg(pageNumber));
+  }
+  return Span{page.data + start, end - start};
+}
+
+QByteArray JetDatabaseImpl::LongValue(Span header) const {
+  const std::uint32_t word = header.U32(0, "long-value header");
+  const std::size_t length = word & 0x3FFFFFFF;
+  const std::uint32_t kind = word & 0xC0000000;
+  if (length > static_cast<std::size_t>(bytes.size())) {
+    Fail(QStringLiteral("a memo value claims %1 bytes, more than the file holds").arg(length));
+  }
+  if (kind == 0x80000000) {
+    const Span data = header.Sub(12, length, "inline memo value");
+    return QByteArray(reinterpret_cast<const char*>(data.data), static_cast<qsizetype>(length));
+  }
+  std::uint32_t pointer = header.U32(4, "long-value pointer");
+  if (kind == 0x40000000) {
+    const Span row = RowOnPage(pointer, true);
+    if (row.size < length) Fail(QStringLiteral("a memo value is shorter than its header says"));
+    return QByteArray(reinterpret_cast<const char*>(row.data), static_cast<qsizetype>(length));
+  }
+  if (kind != 0) Fail(QStringLiteral("a memo value has an unknown storage kind"));
+  QByteArray result;
+  std::unordered_set<std::uint32_t> visited;
+  while (static_cast<std::size_t>(result.size()) < length) {
+    if (pointer == 0) Fail(QStringLiteral("a memo value is shorter than its header says"));
+    if (!visited.insert(pointer).second) {
+      Fail(QStringLiteral("a memo value's page chain runs in a circle"));
+    }
+    const Span row = RowOnPage(pointer, true);
+    const std::uint32_t next = row.U32(0, "long-value chain pointer");
+    const std::size_t chunk =
+        std::min(row.size - 4, length - static_cast<std::size_t>(result.size()));
+    result.append(reinterpret_cast<const char*>(row.data + 4), static_cast<qsizetype>(chunk));
+    pointer = next;
+  }
+  return result;
+}
+
+TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& name) const {
+  // Join the definition's pages into one buffer; fields may straddle page boundaries.
+  QByteArray buffer;
+  std::unordered_set<std::uint32_t> visited;
+  std::uint32_t page = firstPage;
+  while (page != 0) {
+    if (!visited.insert(page).second) {
+      Fail(QStringLiteral("the definition's page chain runs in a circle at page %1").arg(page));
+    }
+    if (static_cast<int>(visited.size()) > kMaxTableDefPages) {
+      Fail(QStringLiteral("the definition spans too many pages"));
+    }
+    const Span span = PageSpan(page);
+    if (span.data[0] != kPageTableDef) {
+      Fail(QStringLiteral("page %1 is not a table definition page").arg(page));
+    }
+    if (buffer.isEmpty()) {
+      buffer.append(reinterpret_cast<const char*>(span.data), pageSize);
+    } else {
+      buffer.append(reinterpret_cast<const char*>(span.data) + 8, pageSize - 8);
+    }
+    page = Le32(span.data + 4);
+  }
+  const Span def{reinterpret_cast<const std::uint8_t*>(buffer.constData()),
+                 static_cast<std::size_t>(buffer.size())};
+  const bool j3 = jet3();
+  TableDef result;
+  result.name = name;
+  result.page = firstPage;
+  const std::size_t base = j3 ? 20 : 40;  // table type byte
+  result.numVarColumns = def.U16(base + 3, "table definition");
+  const std::size_t columnCount = def.U16(base + 5, "table definition");
+  const std::uint64_t realIndexCount = def.U32(base + 11, "table definition");
+  result.ownedMap = def.U32(base + 15, "table definition");
+  if (columnCount > kMaxColumns)
+    Fail(QStringLiteral("the definition lists %1 columns").arg(columnCount));
+  const std::uint64_t indexEntrySize = j3 ? 8 : 12;
+  const std::uint64_t descriptorSize = j3 ? 18 : 25;
+  const std::uint64_t descriptorStart = (j3 ? 43 : 63) + indexEntrySize * realIndexCount;
+  if (descriptorStart + descriptorSize * columnCount > def.size) {
+    Fail(QStringLiteral("the definition's %1 columns and %2 indexes do not fit in it")
+             .arg(columnCount)
+             .arg(realIndexCount));
+  }
+  std::size_t offset = static_cast<std::size_t>(descriptorStart);
+  result.columns.resize(columnCount);
+  for (JetColumn& column : result.columns) {
+    const std::uint8_t* d = def.data + offset;
+    column.type = static_cast<JetType>(d[0]);
+    if (j3) {
+      column.number = Le16(d + 1);
+      column.varIndex = Le16(d + 3);
+      column.fixed = (d[13] & 0x01) != 0;
+      column.fixedOffset = Le16(d + 14);
+      column.length = Le16(d + 16);
+    } else {
+      column.number = Le16(d + 5);
+      column.varIndex = Le16(d + 7);
+      column.scale = d[12];
+      column.fixed = (d[15] & 0x01) != 0;
+      column.fixedOffset = Le16(d + 21);
+      column.length = Le16(d + 23);
+    }
+    const std::uint8_t code = d[0];
+    if (code == 0 || code > 0x10) {
+      // Types of later engines (attachments, big integers...) have no decoding here; their
+      // bytes are returned raw.
+      column.type = JetType::kBinary;
+    }
+    offset += static_cast<std::size_t>(descriptorSize);
+  }
+  QStringDecoder decoder(RowDecoder::CodePageName(codePage), QStringConverter::Flag::Stateless);
+  for (JetColumn& column : result.columns) {
+    std::size_t nameLength;
+    if (j3) {
+      nameLength = def.U8(offset, "column name");
+      offset += 1;
+    } else {
+      nameLength = def.U16(offset, "column name");
+      offset += 2;
+    }
+    const Span nameBytes = def.Sub(offset, nameLength, "column name");
+    if (j3) {
+      column.name =
+          DecodeText(nameBytes.data, nameBytes.size, decoder.isValid() ? &decoder : nullptr);
+    } else {
+      column.name = Utf16Of(nameBytes.data, nameLength / 2);
+    }
+    offset += nameLength;
+  }
+  std::stable_sort(result.columns.begin(), result.columns.end(),
+                   [](const JetColumn& a, const JetColumn& b) { return a.number < b.number; });
+  return result;
+}
+
+std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) const {
+  std::vector<std::uint32_t> candidates;
+  const Span map = RowOnPage(def.ownedMap, false);
+  const auto scanAll = [&] {
+    candidates.clear();
+    for (std::uint32_t p = 1; p < pageCount; ++p) candidates.push_back(p);
+  };
+  if (map.size == 0) return {};
+  if (map.data[0] == 0) {
+    const std::uint32_t base = map.U32(1, "usage map");
+    for (std::size_t k = 0; 5 + k / 8 < map.size; ++k) {
+      if ((map.data[5 + k / 8] >> (k % 8)) & 1) {
+        const std::uint64_t page = static_cast<std::uint64_t>(base) + k;
+        if (page >= pageCount) break;
+        candidates.push_back(static_cast<std::uint32_t>(page));
+      }
+    }
+  } else if (map.data[0] == 1) {
+    const std::uint64_t perBitmap = static_cast<std::uint64_t>(pageSize - 4) * 8;
+    const std::size_t entries = (map.size - 1) / 4;
+    for (std::size_t j = 0; j < entries; ++j) {
+      const std::uint32_t bitmapPage = Le32(map.data + 1 + 4 * j);
+      if (bitmapPage == 0) continue;
+      if (j * perBitmap >= pageCount) break;
+      const Span bitmap = PageSpan(bitmapPage);
+      if (bitmap.data[0] != kPageUsageBitmap) {
+        Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapPage));
+      }
+      for (std::uint64_t k = 0; k < perBitmap; ++k) {
+        const std::uint64_t page = j * perBitmap + k;
+        if (page >= pageCount) break;
+        if ((bitmap.data[4 + k / 8] >> (k % 8)) & 1) {
+          candidates.push_back(static_cast<std::uint32_t>(page));
+        }
+      }
+    }
+  } else {
+    scanAll();
+  }
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // Maps can list stale pages: keep only data pages that this table owns.
+  std::vector<std::uint32_t> pages;
+  for (std::uint32_t p : candidates) {
+    const Span span = PageSpan(p);
+    if (span.data[0] == kPageData && Le32(span.data + 4) == def.page) pages.push_back(p);
+  }
+  return pages;
+}
+
+JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* columnNames) const {
+  const TableDef def = LoadTableDef(entry.tdefPage, entry.name);
+  JetTable table;
+  table.name = entry.name;
+  std::vector<int> selected;
+  if (columnNames == nullptr) {
+    table.columns = def.columns;
+    for (std::size_t i = 0; i < def.columns.size(); ++i) selected.push_back(static_cast<int>(i));
+  } else {
+    JetTable all;
+    all.columns = def.columns;
+    for (const QString& name : *columnNames) {
+      const int index = all.ColumnIndex(name);
+      if (index < 0) {
+        throw JetError(Prefix() +
+                       QStringLiteral(": table '%1' has no column '%2'").arg(entry.name, name));
+      }
+      selected.push_back(index);
+      table.columns.push_back(def.columns[static_cast<std::size_t>(index)]);
+    }
+  }
+
+  RowDecoder decoder(*this, def, selected);
+  const std::size_t tableStart = jet3() ? 10 : 14;
+  const std::vector<std::uint32_t> pages = TablePages(def);
+  std::vector<JetValue> values;
+  for (std::uint32_t pageNumber : pages) {
+    const Span page = PageSpan(pageNumber);
+    const std::size_t rowCount = page.U16(tableStart - 2, "row count");
+    if (tableStart + 2 * rowCount > pageSize) {
+      Fail(QStringLiteral("page %1 claims %2 rows").arg(pageNumber).arg(rowCount));
+    }
+    for (std::size_t i = 0; i < rowCount; ++i) {
+      const std::uint16_t entryWord = Le16(page.data + tableStart + 2 * i);
+      if (entryWord & 0x8000) continue;  // deleted, or the relocated body of an overflow row
+      std::uint32_t pointer = (pageNumber << 8) | static_cast<std::uint32_t>(i);
+      Span row = RowOnPage(pointer, false);
+      int hops = 0;
+      std::uint16_t flags = entryWord;
+      while (flags & 0x4000) {
+        // Overflow header: the row now lives where its first four bytes point.
+        if (++hops > kMaxOverflowHops) {
+          Fail(QStringLiteral("row %1 of page %2 is moved too many times").arg(i).arg(pageNumber));
+        }
+        pointer = row.U32(0, "overflow pointer");
+        row = RowOnPage(pointer, false);
+        const Span target = PageSpan(pointer >> 8);
+        flags = Le16(target.data + tableStart + 2 * (pointer & 0xFF));
+      }
+      if (row.size == 0) continue;
+      decoder.Decode(row, values);
+      table.rows.push_back(values);
+    }
+  }
+  return table;
+}
+
+void JetDatabaseImpl::ReadCatalog() {
+  CatalogEntry catalog{QStringLiteral("MSysObjects"), 2};
+  const JetTable objects = Read(catalog, nullptr);
+  const int id = objects.ColumnIndex(QStringLiteral("Id"));
+  const int name = objects.ColumnIndex(QStringLiteral("Name"));
+  const int type = objects.ColumnIndex(QStringLiteral("Type"));
+  const int flags = objects.ColumnIndex(QStringLiteral("Flags"));
+  if (id < 0 || name < 0 || type < 0 || flags < 0) {
+    Fail(QStringLiteral("the catalog lacks one of its columns Id, Name, Type, Flags"));
+  }
+  for (const auto& row : objects.rows) {
+    const auto typeValue = NumberOf(row[static_cast<std::size_t>(type)]);
+    const auto idValue = NumberOf(row[static_cast<std::size_t>(id)]);
+    const auto flagsValue = NumberOf(row[static_cast<std::size_t>(flags)]);
+    const auto* tableName = std::get_if<QString>(&row[static_cast<std::size_t>(name)]);
+    if (!typeValue || !idValue || tableName == nullptr || *typeValue != 1) continue;
+    const std::uint32_t flagBits =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(flagsValue.value_or(0)));
+    if ((flagBits & 0x80000002u) != 0 || tableName->startsWith(QLatin1Char('~'))) continue;
+    const auto page = static_cast<std::uint32_t>(static_cast<std::int64_t>(*idValue)) & 0xFFFFFF;
+    tables.push_back(CatalogEntry{*tableName, page});
+  }
+}
+
+const CatalogEntry& JetDatabaseImpl::Find(const QString& table) const {
+  for (const CatalogEntry& entry : tables) {
+    if (entry.name.compare(table, Qt::CaseInsensitive) == 0) return entry;
+  }
+  Throw(QStringLiteral("has no table '%1'").arg(table));
+}
+
+// ---- public interface ----
+
+JetDatabase::JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl) : impl_(std::move(impl)) {}
+
+JetDatabase JetDatabase::Open(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw JetError(QStringLiteral("'%1' cannot be opened: %2").arg(name, file.errorString()));
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    throw JetError(QStringLiteral("'%1' cannot be read: %2").arg(name, file.errorString()));
+  }
+  return FromBytes(std::move(bytes), name);
+}
+
+JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName) {
+  auto impl = std::make_shared<JetDatabaseImpl>();
+  impl->bytes = std::move(bytes);
+  impl->displayName = displayName;
+  impl->ParseHeader();
+  try {
+    impl->ReadCatalog();
+  } catch (const Damage& damage) {
+    impl->Throw(QStringLiteral("its table catalog is damaged: ") + damage.message);
+  }
+  return JetDatabase(std::move(impl));
+}
+
+int JetDatabase::jetVersion() const { return impl_->version; }
+int JetDatabase::codePage() const { return impl_->codePage; }
+QString JetDatabase::displayName() const { return impl_->displayName; }
+
+QStringList JetDatabase::TableNames() const {
+  QStringList names;
+  for (const CatalogEntry& entry : impl_->tables) names << entry.name;
+  return names;
+}
+
+bool JetDatabase::HasTable(const QString& name) const {
+  for (const CatalogEntry& entry : impl_->tables) {
+    if (entry.name.compare(name, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<JetColumn> JetDatabase::Columns(const QString& table) const {
+  const CatalogEntry& entry = impl_->Find(table);
+  try {
+    return impl_->LoadTableDef(entry.tdefPage, entry.name).columns;
+  } catch (const Damage& damage) {
+    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
+  }
+}
+
+JetTable JetDatabase::ReadTable(const QString& table) const {
+  const CatalogEntry& entry = impl_->Find(table);
+  try {
+    return impl_->Read(entry, nullptr);
+  } catch (const Damage& damage) {
+    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
+  }
+}
+
+JetTable JetDatabase::ReadTable(const QString& table, const QStringList& columns) const {
+  const CatalogEntry& entry = impl_->Find(table);
+  try {
+    return impl_->Read(entry, &columns);
+  } catch (const Damage& damage) {
+    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
+  }
+}
+
+int JetTable::ColumnIndex(const QString& columnName) const {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].name.compare(columnName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// ---- values ----
+
+JetValueKind KindOf(const JetValue& value) {
+  return std::visit(
+      [](const auto& v) -> JetValueKind {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return JetValueKind::kNull;
+        else if constexpr (std::is_same_v<T, bool>)
+          return JetValueKind::kBoolean;
+        else if constexpr (std::is_same_v<T, JetDateTime>)
+          return JetValueKind::kDateTime;
+        else if constexpr (std::is_same_v<T, QString>)
+          return JetValueKind::kText;
+        else if constexpr (std::is_same_v<T, QByteArray>)
+          return JetValueKind::kBinary;
+        else
+          return JetValueKind::kNumber;
+      },
+      value);
+}
+
+std::optional<double> NumberOf(const JetValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::optional<double> {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t> ||
+                      std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
+                      std::is_same_v<T, double>) {
+          return static_cast<double>(v);
+        } else if constexpr (std::is_same_v<T, JetCurrency>) {
+          return static_cast<double>(v.units) / 10000.0;
+        } else if constexpr (std::is_same_v<T, JetDecimal>) {
+          bool ok = false;
+          const double d = v.text.toDouble(&ok);
+          return ok ? std::optional<double>(d) : std::nullopt;
+        } else {
+          return std::nullopt;
+        }
+      },
+      value);
+}
+
+QString DateTimeText(double days) {
+  // Beyond these bounds (years 100 and 9999 in Access) a day count is not a calendar date.
+  if (!std::isfinite(days) || days < -657434.0 || days >= 2958466.0) return ShortestDouble(days);
+  const double whole = std::trunc(days);
+  auto milliseconds = static_cast<std::int64_t>(std::llround(std::fabs(days - whole) * 86400000.0));
+  std::int64_t dayCount = static_cast<std::int64_t>(whole);
+  if (milliseconds >= 86400000) {
+    milliseconds -= 86400000;
+    ++dayCount;
+  }
+  const QDate date = QDate(1899, 12, 30).addDays(dayCount);
+  const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(milliseconds));
+  QString text =
+      date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
+  if (time.msec() != 0) text += QStringLiteral(".%1").arg(time.msec(), 3, 10, QLatin1Char('0'));
+  return text;
+}
+
+QString TextOf(const JetValue& value) {
+  return std::visit(
+      [](const auto& v) -> QString {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>)
+          return QString();
+        else if constexpr (std::is_same_v<T, bool>)
+          return v ? QStringLiteral("1") : QStringLiteral("0");
+        else if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int16_t> ||
+                           std::is_same_v<T, std::int32_t>)
+          return QString::number(v);
+        else if constexpr (std::is_same_v<T, float>)
+          return ShortestFloat(v);
+        else if constexpr (std::is_same_v<T, double>)
+          return ShortestDouble(v);
+        else if constexpr (std::is_same_v<T, JetCurrency>)
+          return CurrencyText(v.units);
+        else if constexpr (std::is_same_v<T, JetDateTime>)
+          return DateTimeText(v.days);
+        else if constexpr (std::is_same_v<T, JetDecimal>)
+          return v.text;
+        else if constexpr (std::is_same_v<T, QString>)
+          return v;
+        else
+          return QString::fromLatin1(v.toHex().toUpper());
+      },
+      value);
+}
+
+}  // namespace velmora

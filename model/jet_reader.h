@@ -1,0 +1,134 @@
+#pragma once
+// Read-only access to Jet 3 (Access 97) and Jet 4 (Access 2000/2003) database files, the
+// container of every board file. The whole file is held in memory; every structure read from it
+// is bounds-checked, so a damaged or hostile file ends in a JetError, never in a crash or a hang.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+namespace velmora {
+
+// The one error of the Jet reader: a sentence naming the file and what is wrong with it.
+class JetError : public std::runtime_error {
+ public:
+  explicit JetError(const QString& message);
+  QString message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// Column type codes as stored in a table definition.
+enum class JetType : std::uint8_t {
+  kBoolean = 0x01,
+  kByte = 0x02,
+  kInt16 = 0x03,
+  kInt32 = 0x04,
+  kCurrency = 0x05,
+  kSingle = 0x06,
+  kDouble = 0x07,
+  kDateTime = 0x08,
+  kBinary = 0x09,
+  kText = 0x0A,
+  kOle = 0x0B,
+  kMemo = 0x0C,
+  kGuid = 0x0F,
+  kDecimal = 0x10,
+};
+
+// Money: an exact count of 1/10000 units.
+struct JetCurrency {
+  std::int64_t units = 0;
+  bool operator==(const JetCurrency&) const = default;
+};
+
+// Days since 1899-12-30 as Jet stores them; the fraction is the time of day.
+struct JetDateTime {
+  double days = 0;
+  bool operator==(const JetDateTime&) const = default;
+};
+
+// An exact decimal ("Numeric" column), kept as its canonical text, e.g. "-12.50".
+struct JetDecimal {
+  QString text;
+  bool operator==(const JetDecimal&) const = default;
+};
+
+// One field of a row, typed as the file holds it. monostate is NULL. Text and memo values are
+// QString; binary, OLE and GUID values are QByteArray.
+using JetValue =
+    std::variant<std::monostate, bool, std::uint8_t, std::int16_t, std::int32_t, JetCurrency, float,
+                 double, JetDateTime, JetDecimal, QString, QByteArray>;
+
+// What a strict converter needs to tell apart.
+enum class JetValueKind { kNull, kBoolean, kNumber, kDateTime, kText, kBinary };
+
+JetValueKind KindOf(const JetValue& value);
+inline bool IsNull(const JetValue& value) { return value.index() == 0; }
+// The value as a double for the numeric kinds (byte, integers, currency, single, double,
+// decimal); nullopt for every other kind.
+std::optional<double> NumberOf(const JetValue& value);
+// Text form: text as is; numbers in their shortest exact round-trip form ("0.1", "1e+20");
+// currency and decimal exactly; dates as ISO 8601 ("2024-03-01T08:30:00"); booleans "1"/"0";
+// binary as upper-case hex; NULL as the empty string.
+QString TextOf(const JetValue& value);
+// ISO 8601 text of a Jet date/time value.
+QString DateTimeText(double days);
+
+struct JetColumn {
+  QString name;
+  JetType type = JetType::kText;
+  int number = 0;       // the column's bit in the row's null mask
+  int varIndex = 0;     // position in the row's variable-offset table (variable columns)
+  int fixedOffset = 0;  // position in the row's fixed area (fixed columns)
+  int length = 0;       // declared length in bytes
+  int scale = 0;        // decimal columns: digits after the point
+  bool fixed = false;
+};
+
+struct JetTable {
+  QString name;
+  std::vector<JetColumn> columns;
+  std::vector<std::vector<JetValue>> rows;  // in stored order; rows[i][c] belongs to columns[c]
+
+  // Index into columns, matched without regard to letter case; -1 if there is none.
+  int ColumnIndex(const QString& columnName) const;
+};
+
+struct JetDatabaseImpl;
+
+class JetDatabase {
+ public:
+  // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database.
+  static JetDatabase Open(const QString& path);
+  // As Open, from bytes already in memory; displayName stands for the file in messages.
+  static JetDatabase FromBytes(QByteArray bytes, const QString& displayName);
+
+  int jetVersion() const;  // 3 or 4
+  int codePage() const;    // used for Jet 3 text
+  QString displayName() const;
+
+  // User tables in catalog order.
+  QStringList TableNames() const;
+  bool HasTable(const QString& name) const;
+  // Column definitions in column-number order. Names are matched without regard to case.
+  std::vector<JetColumn> Columns(const QString& table) const;
+  // All columns and rows of one table.
+  JetTable ReadTable(const QString& table) const;
+  // Only the named columns, in the order given; faster when a table has more columns than
+  // needed. Throws if a column does not exist.
+  JetTable ReadTable(const QString& table, const QStringList& columns) const;
+
+ private:
+  explicit JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl);
+  std::shared_ptr<const JetDatabaseImpl> impl_;
+};
+
+}  // namespace velmora

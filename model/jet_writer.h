@@ -1,0 +1,78 @@
+#pragma once
+// Builds small, valid Jet 3 and Jet 4 database files from typed tables: the fixtures of our tests
+// and the demo board. The files hold what our reader and mdbtools need (catalog, definitions,
+// usage maps, data and long-value pages) and no indexes; Access itself may want to repair them.
+
+#include <QByteArray>
+#include <QString>
+#include <set>
+#include <vector>
+
+#include "model/jet_reader.h"
+
+namespace velmora {
+
+struct JetWriterColumn {
+  QString name;
+  JetType type = JetType::kText;
+  int maxLength = 255;  // text: characters; ignored by other types
+};
+
+struct JetWriterTable {
+  QString name;
+  std::vector<JetWriterColumn> columns;
+  // rows[i][c] belongs to columns[c]; monostate is NULL. A value may be any JetValue whose kind
+  // suits the column (numbers convert between numeric types when exact).
+  std::vector<std::vector<JetValue>> rows;
+  // Indexes of rows written to the pages but marked deleted, as Access leaves them.
+  std::set<std::size_t> deletedRows;
+};
+
+struct JetWriterOptions {
+  int jetVersion = 4;   // 3 (page size 2048) or 4 (page size 4096)
+  int codePage = 1252;  // Jet 3 text encoding, e.g. 1252 or 936
+};
+
+// The whole file. Throws JetError when a value does not suit its column or a row is too long.
+QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
+                            const JetWriterOptions& options = {});
+// Writes it to path; throws JetError if the file cannot be written.
+void WriteJetFile(const QString& path, const std::vector<JetWriterTable>& tables,
+                  const JetWriterOptions& options = {});
+
+// ---- the three board tables ----
+
+struct BoardOutlineRow {
+  double x = 0;
+  double y = 0;
+  double r = 0;
+};
+
+struct BoardPinRow {
+  double x = 0;
+  double y = 0;
+  int pin = 0;
+  int layer = 0;  // 1 top, 2 bottom, 0 both
+  QString name;
+  QString net;
+  QString part;
+  QString tb;  // "(T)" or "(B)"
+};
+
+struct BoardNailRow {
+  double x = 0;
+  double y = 0;
+  QString nail;
+  QString type;
+  QString grid;
+  QString netName;
+  QString tb;  // "(T)" or "(B)"
+};
+
+// Tables "layout" (x, y, r: Double), "pin" (X, Y: Double; Pin, Layer: Integer; Name, Net, Part,
+// tb: Text) and "Nail" (X, Y: Double; Nail, Type, Grid, NetName, tb: Text), rows as given.
+JetWriterTable LayoutTable(const std::vector<BoardOutlineRow>& rows);
+JetWriterTable PinTable(const std::vector<BoardPinRow>& rows);
+JetWriterTable NailTable(const std::vector<BoardNailRow>& rows);
+
+}  // namespace velmora
