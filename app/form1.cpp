@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QScreen>
 
 #include "app/widget_prompts.h"
 #include "interaction/mouse_gestures.h"
 #include "interaction/picking.h"
+#include "model/board_loader.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -70,6 +75,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
   prompts_ = ownPrompts_.get();
 
+  setAcceptDrops(true);
   client_->installEventFilter(this);
   qApp->installEventFilter(this);
 }
@@ -153,6 +159,7 @@ void Form1::BuildMenus() {
   mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   mnuFile->addSeparator();
   mnuFileExit = mnuFile->addAction("E&xit");
+  connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
   connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 
   // The command entries sit on the bar itself and act when clicked.
@@ -233,6 +240,60 @@ void Form1::Form_Resize() {
     DrawLogo(view_.picture1, logo_);
     Picture1->update();
   }
+}
+
+void Form1::mnuFileOpen_Click() {
+  const std::optional<QString> path = prompts_->ChooseOpenFile({"*.vz (*.vz)", "*.* (*)"});
+  if (path) OpenBoardFile(*path);
+}
+
+bool Form1::OpenBoardFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    prompts_->ShowMessage("Can't find the File", Prompts::Icon::Critical);
+    return false;
+  }
+  QString chosen = path;
+  return LoadBoard(chosen);
+}
+
+bool Form1::LoadBoard(QString& path) {
+  if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + "/Nt1.vz";
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  LoadedBoard board;
+  try {
+    const BoardFileData data = ReadBoardFile(path);
+    board = FitBoard(data, view_.picture1.Width(), view_.picture1.Height(), model_,
+                     QFileInfo(path).fileName());
+  } catch (const BoardFileError& error) {
+    QApplication::restoreOverrideCursor();
+    prompts_->ShowMessage(error.message(), Prompts::Icon::Critical);
+    return false;
+  }
+  lblTB->setText(SideCaption(true));
+  setWindowTitle(path);
+  PresentBoard(model_, view_, std::move(board), chkShowPartName->isChecked());
+  picNavigate->show();
+  RefreshCanvases();
+  EnableAllControls();
+  Picture1->setEnabled(true);
+  Picture1->setFocus();
+  QApplication::restoreOverrideCursor();
+  return true;
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile() &&
+      urls.front().toLocalFile().endsWith(".vz", Qt::CaseInsensitive)) {
+    event->acceptProposedAction();
+  }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenBoardFile(urls.front().toLocalFile());
 }
 
 void Form1::TranslateAll(float dx, float dy) {

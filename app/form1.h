@@ -43,6 +43,13 @@ class Form1 : public QMainWindow {
   // A board is loaded once the command entries are enabled.
   bool BoardLoaded() const;
 
+  // Opens a board file as File > Open does once a file is chosen: a missing file is reported,
+  // a file that fails to load is reported and changes nothing. True when the board was loaded.
+  bool OpenBoardFile(const QString& path);
+  // Reads, fits and shows the board; an empty path means Nt1.vz beside the program. On a
+  // failure the message names the file and the reason, and the board shown stays as it was.
+  bool LoadBoard(QString& path);
+
   void RedrawBoard();
   void EnableAllControls();
   void Form_Resize();
@@ -94,6 +101,7 @@ class Form1 : public QMainWindow {
  public slots:
   void chkShowPartName_Click();
   void chkEnableRightMouse_Click();
+  void mnuFileOpen_Click();
   void mnuFileExit_Click();
   void mnuZoomin_Click();
   void mnuZoomout_Click();
@@ -102,6 +110,8 @@ class Form1 : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Key preview: sees every key press in the window before the control with the focus. Returns

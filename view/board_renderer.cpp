@@ -210,6 +210,27 @@ void DrawNails(const BoardModel& model, Canvas& picture1) {
   }
 }
 
+QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1,
+                            Canvas& picNavigate) {
+  // A navigator wider than twice the canvas would give k = 0; it then takes the canvas's scale.
+  const std::int32_t k =
+      std::max<std::int32_t>(1, RoundToInt32(picture1.Width() / picNavigate.Width()).value_or(1));
+  picNavigate.SetPicture(QImage());
+  picNavigate.Cls();
+  const ListIndex n = Count(model.outline);
+  if (n >= 2) {
+    QPainter painter;
+    picNavigate.BeginTwipsPainter(painter);
+    painter.setPen(CosmeticPen(kOutlineColor));
+    for (ListIndex i = 0; i + 1 < n; ++i) {
+      const OutlinePoint& a = model.outline[i];
+      const OutlinePoint& b = model.outline[i + 1];
+      painter.drawLine(QPointF(a.x / k, a.y / k), QPointF(b.x / k, b.y / k));
+    }
+  }
+  return picNavigate.Image();
+}
+
 NavigatorBox ComputeNavigatorBox(const BoardModel& model, float canvasWidth, float canvasHeight,
                                  float navigatorWidth, float navigatorHeight) {
   const double kx = 0.9 / (model.scale * model.boardExtentX);

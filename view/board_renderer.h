@@ -23,6 +23,11 @@ void DrawNails(const BoardModel& model, Canvas& picture1);
 void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate,
                    const QImage& boardImage);
 
+// Draws the outline into the cleared navigator, at 1/k of the canvas's size with
+// k = round(canvas width / navigator width), and returns that picture: the navigator's
+// background from then on.
+QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate);
+
 // Where the navigator's view box lies, in navigator twips: (X1, Y1) to (X2, Y2).
 struct NavigatorBox {
   double x1;

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "model/board_loader.h"
 #include "view/board_renderer.h"
 #include "view/canvas.h"
 #include "view/palette.h"
@@ -24,5 +25,9 @@ struct BoardView {
   QImage boardImage;  // the navigator with the outline drawn at load, top side
   QImage savedImage;  // the canvas as it was when a right-button drag started
 };
+
+// Puts a freshly loaded board on show: replaces the model's board, centres it on the canvas,
+// draws it, and draws its outline into the navigator, which keeps that as its background.
+void PresentBoard(BoardModel& model, BoardView& view, LoadedBoard&& board, bool showPartName);
 
 }  // namespace velmora
