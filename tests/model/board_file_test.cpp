@@ -1,0 +1,252 @@
+#include <QtTest>
+
+#include "model/board_loader.h"
+#include "tests/support/board_fixtures.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+JetWriterColumn Column(const QString& name, JetType type) { return {name, type, 50}; }
+
+// A table whose columns are given by name and type, rows of values.
+JetWriterTable Table(const QString& name, std::vector<JetWriterColumn> columns,
+                     std::vector<std::vector<JetValue>> rows) {
+  JetWriterTable table;
+  table.name = name;
+  table.columns = std::move(columns);
+  table.rows = std::move(rows);
+  return table;
+}
+
+QStringList Names(const std::vector<PinRow>& pins) {
+  QStringList names;
+  for (const PinRow& p : pins) names << p.part + "." + p.name;
+  return names;
+}
+
+}  // namespace
+
+class BoardFileTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+
+ private slots:
+  void resultSetsOfACompleteBoard() {
+    const BoardFileData data = ReadBoardFile(WriteSmallBoard(dir));
+    QCOMPARE(data.xmin, 0.0);
+    QCOMPARE(data.xmax, 10.0);
+    QCOMPARE(data.ymin, -8.0);  // of the negated y
+    QCOMPARE(data.ymax, 0.0);
+    QCOMPARE(data.layout.size(), size_t{5});
+    QCOMPARE(data.layout[0].r, 0.5);
+    // Layer 0 on both sides, Layer 3 on neither.
+    QCOMPARE(Names(data.topPins), (QStringList{"U1.1", "U1.2", "J1.1"}));
+    QCOMPARE(Names(data.bottomPins), (QStringList{"J1.1", "R7.1", "R7.2"}));
+    QCOMPARE(data.bottomPins[0].layer, std::int16_t{0});
+    // The Layer 3 pin still makes its part's box; a single pin gives a point box.
+    QCOMPARE(data.topParts.size(), size_t{3});
+    QCOMPARE(data.topParts[0].name, QString("J1"));
+    QCOMPARE(data.topParts[1].name, QString("U1"));
+    QCOMPARE(data.topParts[1].x1, 2.0);
+    QCOMPARE(data.topParts[1].x2, 3.0);
+    QCOMPARE(data.topParts[1].y1, -6.0);
+    QCOMPARE(data.topParts[1].y2, -6.0);
+    QCOMPARE(data.topParts[2].name, QString("X9"));
+    QCOMPARE(data.topParts[2].x1, data.topParts[2].x2);
+    QCOMPARE(data.bottomParts.size(), size_t{1});
+    QCOMPARE(data.bottomParts[0].x2, 7.5);
+    QCOMPARE(data.topNails.size(), size_t{1});
+    QCOMPARE(data.bottomNails.size(), size_t{2});
+    QCOMPARE(data.bottomNails[1].nail, QString("3"));
+    QCOMPARE(data.bottomNails[1].grid, QString("B5"));
+  }
+
+  void fitPutsTheBoardWhereTheFormulaSays() {
+    const BoardFileData data = ReadBoardFile(WriteSmallBoard(dir));
+    BoardModel settings;
+    // Canvas 9000 x 6000: ratios 900 and 750, the height's is smaller.
+    const LoadedBoard board = FitBoard(data, 9000, 6000, settings, "small.vz");
+    QCOMPARE(board.scale, 675);  // round(0.9 * 750)
+    QCOMPARE(board.boardExtentX, 12.0);
+    QCOMPARE(board.boardExtentY, 8.0);
+    QCOMPARE(board.boardRefX, 675 * 5.0);
+    QCOMPARE(board.boardRefY, 675 * -4.0);
+    QCOMPARE(board.topPins[0].x, 2 * 675.0);
+    QCOMPARE(board.topPins[0].y, -6 * 675.0);
+    QCOMPARE(board.topPins[0].color, settings.pinColor);
+    const double d = static_cast<double>(1.1f) * 675 / 130;
+    QCOMPARE(board.topParts[1].x1, 2 * 675.0 - d);
+    QCOMPARE(board.topParts[1].y2, -6 * 675.0 + d);
+    // A single-pin part is a square of side 2d.
+    QCOMPARE(board.topParts[2].x2 - board.topParts[2].x1, 2 * d);
+    QCOMPARE(board.outline[0].r, 0.5);
+  }
+
+  void fittingScale_data() {
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("height");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("extentX");
+    // Outline 10 x 8. Ratio 12.5 rounds to 12 (halves to even), then round(10.8) = 11.
+    QTest::newRow("12.5 rounds to even") << 125.0f << 1000.0f << 11 << 125.0 / 12;
+    QTest::newRow("equal ratios take the height") << 9000.0f << 7200.0f << 810 << 10.0;
+    QTest::newRow("width limits") << 5000.0f << 8000.0f << 450 << 10.0;
+  }
+
+  void fittingScale() {
+    QFETCH(float, width);
+    QFETCH(float, height);
+    QFETCH(int, scale);
+    QFETCH(double, extentX);
+    const LoadedBoard board =
+        FitBoard(ReadBoardFile(WriteSmallBoard(dir)), width, height, BoardModel(), "small.vz");
+    QCOMPARE(board.scale, scale);
+    QCOMPARE(board.boardExtentX, extentX);
+  }
+
+  void conversionsOfTheData_data() {
+    QTest::addColumn<double>("pinNumber");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("2.5 to 2") << 2.5 << 2;
+    QTest::newRow("3.5 to 4") << 3.5 << 4;
+    QTest::newRow("-32768") << -32768.0 << -32768;
+  }
+
+  void conversionsOfTheData() {
+    QFETCH(double, pinNumber);
+    QFETCH(int, expected);
+    // Pin held as a double, the nail name as a number, mixed-case and extra columns and tables.
+    const JetWriterTable pins = Table(
+        "PIN",
+        {Column("x", JetType::kDouble), Column("Y", JetType::kDouble),
+         Column("PIN", JetType::kDouble), Column("layer", JetType::kInt16),
+         Column("NAME", JetType::kText), Column("net", JetType::kText),
+         Column("part", JetType::kText), Column("TB", JetType::kText),
+         Column("Comment", JetType::kText)},
+        {{1.0, 1.0, pinNumber, std::int16_t{1}, QString("A"), QString(""), QString("U1"),
+          QString("(t)"), JetValue()}});
+    const JetWriterTable nails = Table(
+        "nail",
+        {Column("X", JetType::kDouble), Column("Y", JetType::kDouble),
+         Column("Nail", JetType::kInt32), Column("Type", JetType::kText),
+         Column("Grid", JetType::kText), Column("NetName", JetType::kText),
+         Column("tb", JetType::kText)},
+        {{1.0, 1.0, std::int32_t{12}, QString("T"), QString("A1"), QString(""), QString("(B)")}});
+    const JetWriterTable extra = Table("notes", {Column("text", JetType::kText)}, {});
+    const QString path = WriteBoard(
+        dir, "conversions.vz", {extra, LayoutTable(SmallOutline()), pins, nails});
+    const BoardFileData data = ReadBoardFile(path);
+    QCOMPARE(data.topPins.size(), size_t{1});
+    QCOMPARE(int(data.topPins[0].pin), expected);
+    QCOMPARE(data.topPins[0].net, QString(""));
+    // tb is compared as the database compares text, without regard to case.
+    QCOMPARE(data.topParts.size(), size_t{1});
+    QCOMPARE(data.bottomNails[0].nail, QString("12"));
+    QVERIFY(data.topNails.empty());
+  }
+
+  void failures_data() {
+    QTest::addColumn<int>("recipe");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing table") << 0 << "no table 'Nail'";
+    QTest::newRow("missing column") << 1 << "'Net'";
+    QTest::newRow("null in a text column") << 2 << "table 'pin', row 2, column 'Net': the value is missing";
+    QTest::newRow("non-numeric text") << 3 << "table 'layout', row 1, column 'x': 'left' is not a number";
+    QTest::newRow("pin number out of range") << 4 << "column 'Pin': 40000 is out of range";
+    QTest::newRow("empty outline") << 5 << "the layout table is empty";
+    QTest::newRow("zero width") << 6 << "the board outline has no width";
+    QTest::newRow("zero height") << 7 << "the board outline has no height";
+    QTest::newRow("null r") << 8 << "table 'layout', row 1, column 'r'";
+  }
+
+  void failures() {
+    QFETCH(int, recipe);
+    QFETCH(QString, message);
+    std::vector<BoardPinRow> pinRows = SmallPins();
+    JetWriterTable layout = LayoutTable(SmallOutline());
+    JetWriterTable pins = PinTable(pinRows);
+    JetWriterTable nails = NailTable(SmallNails());
+    std::vector<JetWriterTable> tables;
+    switch (recipe) {
+      case 0: tables = {layout, pins}; break;
+      case 1:
+        pins.columns.erase(pins.columns.begin() + 5);
+        for (auto& row : pins.rows) row.erase(row.begin() + 5);
+        tables = {layout, pins, nails};
+        break;
+      case 2: pins.rows[1][5] = JetValue(); tables = {layout, pins, nails}; break;
+      case 3:
+        layout.columns[0] = Column("x", JetType::kText);
+        for (auto& row : layout.rows) row[0] = QString::number(std::get<double>(row[0]));
+        layout.rows[0][0] = QString("left");
+        tables = {layout, pins, nails};
+        break;
+      case 4:
+        pins.columns[2].type = JetType::kInt32;
+        for (auto& row : pins.rows) row[2] = std::int32_t{std::get<std::int16_t>(row[2])};
+        pins.rows[0][2] = std::int32_t{40000};
+        tables = {layout, pins, nails};
+        break;
+      case 5: layout.rows.clear(); tables = {layout, pins, nails}; break;
+      case 6: tables = {LayoutTable({{3, 0, 0}, {3, 8, 0}}), pins, nails}; break;
+      case 7: tables = {LayoutTable({{0, 2, 0}, {10, 2, 0}}), pins, nails}; break;
+      case 8: layout.rows[0][2] = JetValue(); tables = {layout, pins, nails}; break;
+    }
+    const QString path = WriteBoard(dir, QString("bad%1.vz").arg(recipe), tables);
+    try {
+      const BoardFileData data = ReadBoardFile(path);
+      FitBoard(data, 9000, 6000, BoardModel(), QFileInfo(path).fileName());
+      QFAIL("the board loaded");
+    } catch (const BoardFileError& error) {
+      QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+      QVERIFY2(error.message().contains(QFileInfo(path).fileName()), qPrintable(error.message()));
+    }
+  }
+
+  void notADatabase() {
+    const QString path = QDir(dir.path()).filePath("text.vz");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+    try {
+      ReadBoardFile(path);
+      QFAIL("the file was read");
+    } catch (const BoardFileError& error) {
+      QVERIFY2(error.message().contains("text.vz"), qPrintable(error.message()));
+    }
+  }
+
+  void oneSidedFixtureLoads() {
+    std::vector<BoardNailRow> nailRows = SmallNails();
+    nailRows.erase(nailRows.begin());  // no nail on top
+    const QString path = WriteBoard(
+        dir, "bottom-probed.vz",
+        {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(nailRows)});
+    const BoardFileData data = ReadBoardFile(path);
+    QVERIFY(data.topNails.empty());
+    QCOMPARE(data.bottomNails.size(), size_t{2});
+  }
+
+  void manyPinsLoad() {
+    std::vector<BoardPinRow> pinRows;
+    for (int i = 0; i < 40000; ++i) {
+      pinRows.push_back({0.5 + (i % 200) * 0.045, 0.5 + (i / 200) * 0.035, i % 100, 1,
+                         QString::number(i % 100), "N", QString("U%1").arg(i / 100), "(T)"});
+    }
+    const QString path = WriteBoard(
+        dir, "large.vz", {LayoutTable(SmallOutline()), PinTable(pinRows), NailTable({})});
+    const LoadedBoard board =
+        FitBoard(ReadBoardFile(path), 9000, 6000, BoardModel(), "large.vz");
+    QCOMPARE(board.topPins.size(), size_t{40000});
+    QCOMPARE(board.topParts.size(), size_t{400});
+    QVERIFY(board.topNails.empty() && board.bottomPins.empty());
+  }
+};
+
+QTEST_MAIN(BoardFileTest)
+#include "board_file_test.moc"
