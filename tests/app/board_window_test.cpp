@@ -1,0 +1,327 @@
+#include <QtTest>
+
+#include "app/form1.h"
+#include "interaction/picking.h"
+#include "tests/support/board_fixtures.h"
+#include "tests/support/fake_prompts.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+// The main window with a board loaded: opening, failing to open, and the mouse on the canvas.
+class BoardWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  QString smallBoard;
+  std::unique_ptr<Form1> form;
+  FakePrompts prompts;
+
+  BoardModel& model() { return form->model(); }
+  double Tpp() const { return form->TwipsPerPixel(); }
+
+  // The canvas pixel nearest a point in twips.
+  QPoint PixelOf(double x, double y) const {
+    return QPoint(qRound(x / form->TwipsPerPixel()), qRound(y / form->TwipsPerPixel()));
+  }
+
+  // Zooms in until a pin's hit square is several pixels wide.
+  void ZoomUntilPinsAreLarge() {
+    while (model().scale / model().pinSize < 5 * Tpp()) form->ZoomIn();
+  }
+
+  // Brings the board point (bx, by) of the small board to the canvas centre; returns that pixel.
+  QPoint CentreOn(double bx, double by) {
+    const double s = model().scale;
+    const double x = bx * s + (model().topPins[0].x - 2 * s);
+    const double y = -by * s + (model().topPins[0].y + 6 * s);
+    const float w = form->view().picture1.Width();
+    const float h = form->view().picture1.Height();
+    const QPoint centre = PixelOf(w / 2, h / 2);
+    form->TranslateAll(static_cast<float>(centre.x() * Tpp() - x),
+                       static_cast<float>(centre.y() * Tpp() - y));
+    return centre;
+  }
+
+ private slots:
+  void initTestCase() { smallBoard = WriteSmallBoard(dir); }
+
+  void init() {
+    prompts = FakePrompts();
+    form = std::make_unique<Form1>();
+    form->SetPrompts(&prompts);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  void cleanup() { form.reset(); }
+
+  void openCentresAndFitsTheBoard() {
+    prompts.fileToOpen = smallBoard;
+    form->mnuFileOpen->trigger();
+    QCOMPARE(form->windowTitle(), smallBoard);
+    QCOMPARE(form->lblTB->text(), QString("TOP"));
+    QVERIFY(form->BoardLoaded());
+    QVERIFY(form->picNavigate->isVisible());
+    QVERIFY(prompts.messages.isEmpty());
+    const double w = form->view().picture1.Width();
+    const double h = form->view().picture1.Height();
+    // Outline 10 x 8: the smaller ratio, times 0.9.
+    const int fit = qRound(std::min(w / 10, h / 8));
+    QCOMPARE(model().scale, static_cast<int>(std::nearbyint(fit * 0.9)));
+    const double s = model().scale;
+    // canvas = board * s + W/2 - s * centre (the centre of the negated y is -4).
+    QCOMPARE(model().topPins[0].x, 2 * s + static_cast<float>(w / 2 - s * 5));
+    QCOMPARE(model().topPins[0].y, -6 * s + static_cast<float>(h / 2 - s * -4));
+    QCOMPARE(model().boardRefX, w / 2);
+  }
+
+  void navigatorHoldsTheOutlineWithoutAClosingLine() {
+    // Three points: two lines, no line back to the start.
+    const QString path = WriteBoard(
+        dir, "open.vz",
+        {LayoutTable({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}}), PinTable(SmallPins()),
+         NailTable(SmallNails())});
+    QVERIFY(form->OpenBoardFile(path));
+    const QImage& image = form->view().boardImage;
+    const int k = qRound(form->view().picture1.Width() / form->view().picNavigate.Width());
+    const auto at = [&](double x, double y) {
+      return image.pixel(qBound(0, int(std::floor(x / k / Tpp())), image.width() - 1),
+                         qBound(0, int(std::floor(y / k / Tpp())), image.height() - 1));
+    };
+    const OutlinePoint a = model().outline[0];
+    const OutlinePoint b = model().outline[1];
+    const OutlinePoint c = model().outline[2];
+    QCOMPARE(at((a.x + b.x) / 2, a.y), kOutlineColor);
+    QCOMPARE(at(b.x, (b.y + c.y) / 2), kOutlineColor);
+    QVERIFY(at((a.x + c.x) / 2, (a.y + c.y) / 2) != kOutlineColor);
+  }
+
+  void failedLoadLeavesTheBoardAsItWas_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << "nowhere.vz" << "Can't find the File";
+    QTest::newRow("not a database") << "text.vz" << "text.vz";
+    QTest::newRow("no Nail table") << "nonails.vz" << "nonails.vz";
+  }
+
+  void failedLoadLeavesTheBoardAsItWas() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    const QString path = QDir(dir.path()).filePath(file);
+    if (file == "text.vz") {
+      QFile text(path);
+      QVERIFY(text.open(QIODevice::WriteOnly));
+      text.write("board, as text\n");
+    } else if (file == "nonails.vz") {
+      WriteBoard(dir, file, {LayoutTable(SmallOutline()), PinTable(SmallPins())});
+    }
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    form->mnuTurn->trigger();
+    model().topPins[1].color = 12;
+    model().hilitTopPins = {1};
+    const BoardModel before = model();
+    const QImage canvas = form->view().picture1.Image();
+    prompts.fileToOpen = path;
+    form->mnuFileOpen->trigger();
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].contains(message), qPrintable(prompts.messages[0]));
+    QCOMPARE(form->windowTitle(), smallBoard);
+    QCOMPARE(form->lblTB->text(), QString("Bottom"));
+    QVERIFY(!model().showingTop);
+    QCOMPARE(model().scale, before.scale);
+    QCOMPARE(model().topPins.size(), before.topPins.size());
+    QCOMPARE(model().topPins[0].x, before.topPins[0].x);
+    QCOMPARE(model().hilitTopPins, before.hilitTopPins);
+    QCOMPARE(form->view().picture1.Image(), canvas);
+  }
+
+  void cancellingTheChooserChangesNothing() {
+    prompts.fileToOpen.reset();
+    form->mnuFileOpen->trigger();
+    QCOMPARE(form->windowTitle(), QString("No Image"));
+    QVERIFY(!form->BoardLoaded());
+    QVERIFY(prompts.messages.isEmpty());
+  }
+
+  void click_data() {
+    QTest::addColumn<double>("bx");
+    QTest::addColumn<double>("by");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("pinColor");
+    QTest::addColumn<int>("nailColor");
+    QTest::addColumn<int>("partColor");
+    // Board positions; U1.1 and nail 1 share (2, 6); U1's box spans 2..3 at y 6.
+    QTest::newRow("nail over a pin") << 2.0 << 6.0 << "Nail:1  Type:GND  Grid:A1  Net:GND" << 10
+                                     << 10 << 7;
+    QTest::newRow("pin alone") << 3.0 << 6.0 << "Part:U1  Pin:2  Net:VCC" << 7 << 7 << 7;
+    QTest::newRow("part only") << 2.5 << 6.0 << "Part:U1" << 7 << 7 << 10;
+    QTest::newRow("empty board") << 6.0 << 1.0 << "before" << 7 << 7 << 7;
+  }
+
+  void click() {
+    QFETCH(double, bx);
+    QFETCH(double, by);
+    QFETCH(QString, status);
+    QFETCH(int, pinColor);
+    QFETCH(int, nailColor);
+    QFETCH(int, partColor);
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    ZoomUntilPinsAreLarge();
+    form->SetStatusText("before");
+    // A highlight left by an earlier pick goes whatever the click finds.
+    model().bottomPins[2].color = 10;
+    model().hilitBottomPins = {2};
+    const double s = model().scale;
+    QTest::mouseClick(form->Picture1, Qt::LeftButton, {}, CentreOn(bx, by));
+    QCOMPARE(form->StatusText(), status);
+    QCOMPARE(int(model().topPins[0].color), pinColor);
+    QCOMPARE(int(model().topNails[0].color), nailColor);
+    QCOMPARE(int(model().topParts[1].color), partColor);
+    QCOMPARE(model().bottomPins[2].color, std::int16_t{7});
+    // What the click found is drawn in its colour.
+    if (pinColor == 10) {
+      const QPoint at = PixelOf(model().topPins[0].x, model().topPins[0].y);
+      QVERIFY(form->view().picture1.Image().pixel(at + QPoint(qRound(s / 130 / Tpp()), 0)) !=
+              0xFF000000u);
+    }
+  }
+
+  void pressExactlyOnTheHitSquaresEdgeMisses() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const PinRecord pin = model().topPins[1];
+    const double h = static_cast<double>(model().scale) / model().pinSize;
+    const float edge = static_cast<float>(pin.x + h);
+    form->Picture1_MouseDown(1, edge, static_cast<float>(pin.y));
+    form->Picture1_MouseUp(1, edge, static_cast<float>(pin.y));
+    QVERIFY(model().hilitTopPins.empty());
+    const float inside = std::nextafter(edge, 0.0f);
+    form->Picture1_MouseDown(1, inside, static_cast<float>(pin.y));
+    form->Picture1_MouseUp(1, inside, static_cast<float>(pin.y));
+    QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
+  }
+
+  void leftDragPansByTheTotalMovement() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const double refX = model().boardRefX;
+    const double refY = model().boardRefY;
+    form->SetStatusText("unchanged");
+    QTest::mouseMove(form->Picture1, QPoint(100, 100));
+    QTest::mousePress(form->Picture1, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(form->Picture1, QPoint(120, 90));
+    QTest::mouseMove(form->Picture1, QPoint(150, 80));
+    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(150, 80));
+    QCOMPARE(model().boardRefX, refX + 50 * Tpp());
+    QCOMPARE(model().boardRefY, refY - 20 * Tpp());
+    QCOMPARE(form->StatusText(), QString("unchanged"));  // a drag does not pick
+  }
+
+  void rightDragZoomsByTheSmallerRatio() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const int scale = model().scale;
+    const double pinX = model().topPins[0].x;
+    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->Picture1, QPoint(150, 80));
+    QVERIFY(model().rubberBandDrawn);
+    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(150, 80));
+    const float w = form->view().picture1.Width();
+    const float h = form->view().picture1.Height();
+    const float fx = w / static_cast<float>(50 * Tpp());
+    const float fy = h / static_cast<float>(30 * Tpp());
+    const float factor = fy < fx ? fy : fx;
+    QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * double(factor))));
+    QCOMPARE(model().topPins[0].x, (pinX - float(100 * Tpp())) * double(factor));
+  }
+
+  void zeroWidthRightDragChangesNothing() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const BoardModel before = model();
+    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->Picture1, QPoint(100, 90));
+    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(100, 90));
+    QCOMPARE(model().scale, before.scale);
+    QCOMPARE(model().topPins[0].x, before.topPins[0].x);
+    // The last box stays on the canvas until the next redraw.
+    QCOMPARE(form->view().picture1.Image().pixel(100, 70), kCanvasForeColor);
+  }
+
+  void rightClick_data() {
+    QTest::addColumn<bool>("option");
+    QTest::newRow("option off only redraws") << false;
+    QTest::newRow("option on opens the nail window") << true;
+  }
+
+  void rightClick() {
+    QFETCH(bool, option);
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    ZoomUntilPinsAreLarge();
+    form->chkEnableRightMouse->setChecked(option);
+    const QPoint at = CentreOn(7.5, 2);  // nail 3 (GND), on the bottom
+    form->mnuTurn->trigger();
+    QTest::mouseClick(form->Picture1, Qt::RightButton, {}, at);
+    if (!option) {
+      QVERIFY(prompts.nailDetails.empty());
+      QVERIFY(model().hilitBottomNails.empty());
+      return;
+    }
+    QCOMPARE(prompts.nailDetails.size(), size_t{1});
+    const NailDetail& detail = prompts.nailDetails[0];
+    QCOMPARE(detail.nailCaption, QString("Nail:3"));
+    QCOMPARE(detail.netCaption, QString("Net:GND"));
+    // Both sides: the through-hole J1.1 twice.
+    QCOMPARE(detail.lines, (QStringList{"U1.1", "J1.1", "J1.1", "R7.2", "1", "3"}));
+  }
+
+  void doubleClickZoomsAboutThePointer() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const int scale = model().scale;
+    const double pinX = model().topPins[0].x;
+    const float x = static_cast<float>(80 * Tpp());
+    // The order Qt delivers: press, release, double-click, release.
+    QTest::mouseMove(form->Picture1, QPoint(80, 60));
+    QTest::mousePress(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
+    QCOMPARE(model().scale, scale * 2);
+    QCOMPARE(model().topPins[0].x, x + (pinX - x) * 2);
+    // A right double-click zooms out.
+    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
+    QCOMPARE(model().scale, scale);
+  }
+
+  void wheelZoomsAboutThePointer() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const int scale = model().scale;
+    const double x = 80 * Tpp();
+    const double pinX = model().topPins[0].x;
+    QWheelEvent wheel(QPointF(80, 60), form->Picture1->mapToGlobal(QPointF(80, 60)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->Picture1, &wheel);
+    QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * 1.25)));
+    QCOMPARE(model().topPins[0].x, float(x) + (pinX - float(x)) * 1.25);
+  }
+
+  void aPickThenASmallerBoardNeverReachesPastTheNewLists() {
+    std::vector<BoardPinRow> many = SmallPins();
+    for (int i = 0; i < 300; ++i) many.push_back({1 + i * 0.02, 1, 1, 1, "1", "N", "P", "(T)"});
+    const QString big = WriteBoard(dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many),
+                                                   NailTable(SmallNails())});
+    QVERIFY(form->OpenBoardFile(big));
+    model().downX = static_cast<float>(model().topPins[300].x);
+    model().downY = static_cast<float>(model().topPins[300].y);
+    PickPinAndNail(model());
+    QVERIFY(!model().hilitTopPins.empty());
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(model().hilitTopPins.empty());
+    QTest::mouseClick(form->Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+    for (const PinRecord& pin : model().topPins) QCOMPARE(pin.color, std::int16_t{7});
+  }
+};
+
+QTEST_MAIN(BoardWindowTest)
+#include "board_window_test.moc"

@@ -1,0 +1,40 @@
+#pragma once
+// Answers the program's questions in tests, and remembers what was asked.
+
+#include <functional>
+
+#include "interaction/prompts.h"
+
+namespace velmora::test {
+
+class FakePrompts : public Prompts {
+ public:
+  std::optional<QString> fileToOpen;
+  QStringList messages;
+  QStringList inputAnswers;  // taken in order; empty string once used up
+  QStringList inputPrompts;
+  QStringList inputTitles;
+  std::array<QString, 3> findAnswer;
+  QStringList findCaptions;
+  QStringList findPrompts;
+  QStringList findInitialTexts;
+  std::vector<NailDetail> nailDetails;
+
+  std::optional<QString> ChooseOpenFile(const QStringList&) override { return fileToOpen; }
+  void ShowMessage(const QString& text, Icon) override { messages << text; }
+  QString InputBox(const QString& prompt, const QString& title) override {
+    inputPrompts << prompt;
+    inputTitles << title;
+    return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
+  }
+  std::array<QString, 3> FindFields(const QString& caption, const QString& prompt,
+                                    const QString& initialText) override {
+    findCaptions << caption;
+    findPrompts << prompt;
+    findInitialTexts << initialText;
+    return findAnswer;
+  }
+  void ShowNailDetail(const NailDetail& detail) override { nailDetails.push_back(detail); }
+};
+
+}  // namespace velmora::test
