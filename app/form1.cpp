@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "app/widget_prompts.h"
+#include "interaction/key_map.h"
 #include "interaction/mouse_gestures.h"
 #include "interaction/picking.h"
 #include "model/board_loader.h"
@@ -177,6 +178,10 @@ void Form1::BuildMenus() {
   mnuZoomPerfect = command("&ZoomPerfect");
   mnuTurn = command("&Turn");
 
+  connect(mnuFindComponet, &QAction::triggered, this, &Form1::mnuFindComponet_Click);
+  connect(mnuFindNail, &QAction::triggered, this, &Form1::mnuFindNail_Click);
+  connect(mnuFindPin, &QAction::triggered, this, &Form1::mnuFindPin_Click);
+  connect(mnuFindNet, &QAction::triggered, this, &Form1::mnuFindNet_Click);
   connect(mnuZoomin, &QAction::triggered, this, &Form1::mnuZoomin_Click);
   connect(mnuZoomout, &QAction::triggered, this, &Form1::mnuZoomout_Click);
   connect(mnuZoomPerfect, &QAction::triggered, this, &Form1::mnuZoomPerfect_Click);
@@ -328,6 +333,33 @@ void Form1::TurnBoard() {
   lblTB->setText(SideCaption(model_.showingTop));
 }
 
+void Form1::BringIntoView(const FindTarget& target) {
+  if (target.top != model_.showingTop) TurnBoard();
+  ScaleAbout(model_, ToSingle(static_cast<double>(model_.findScale) / model_.scale), 0, 0);
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  const auto [x, y] = TargetPoint(model_, target);
+  TranslateAll(ToSingle(w / 2 - x), ToSingle(h / 2 - y));
+}
+
+void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
+  if (outcome.status) SetStatusText(*outcome.status);
+  switch (outcome.view) {
+    case FindOutcome::View::Unchanged: break;
+    case FindOutcome::View::Redraw: RedrawBoard(); break;
+    case FindOutcome::View::BringIntoView: BringIntoView(outcome.target); break;
+    case FindOutcome::View::Fit: ZoomPerfect(); break;
+  }
+}
+
+void Form1::mnuFindComponet_Click() { ApplyFindOutcome(FindComponent(model_, *prompts_)); }
+
+void Form1::mnuFindNail_Click() { ApplyFindOutcome(FindNail(model_, *prompts_)); }
+
+void Form1::mnuFindPin_Click() { ApplyFindOutcome(FindPin(model_, *prompts_)); }
+
+void Form1::mnuFindNet_Click() { ApplyFindOutcome(FindNet(model_, *prompts_)); }
+
 void Form1::mnuZoomin_Click() { ZoomIn(); }
 
 void Form1::mnuZoomout_Click() { ZoomOut(); }
@@ -447,6 +479,27 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool Form1::Form_KeyDown(int, Qt::KeyboardModifiers) { return false; }
+bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (!BoardLoaded()) return false;
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  switch (CommandForKey(key, modifiers)) {
+    case KeyCommand::None: return false;
+    case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;
+    case KeyCommand::PanUpKey: TranslateAll(0, h / 10); break;
+    case KeyCommand::PanRightKey: TranslateAll(-w / 10, 0); break;
+    case KeyCommand::PanDownKey: TranslateAll(0, -h / 10); break;
+    case KeyCommand::ZoomIn: ZoomIn(); break;
+    case KeyCommand::ZoomOut: ZoomOut(); break;
+    case KeyCommand::Turn: mnuTurn_Click(); break;
+    case KeyCommand::FindPin: mnuFindPin_Click(); break;
+    case KeyCommand::FindComponent: mnuFindComponet_Click(); break;
+    case KeyCommand::FindNet: mnuFindNet_Click(); break;
+    case KeyCommand::FindNail: mnuFindNail_Click(); break;
+    case KeyCommand::ZoomPerfect: mnuZoomPerfect_Click(); break;
+    case KeyCommand::ToggleNavigator: picNavigate->setVisible(!picNavigate->isVisible()); break;
+  }
+  return true;
+}
 
 }  // namespace velmora

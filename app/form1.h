@@ -13,6 +13,7 @@
 
 #include "app/canvas_widget.h"
 #include "interaction/prompts.h"
+#include "search/find_commands.h"
 #include "model/board_model.h"
 #include "view/board_view.h"
 
@@ -60,6 +61,8 @@ class Form1 : public QMainWindow {
   void ZoomOut();
   void ZoomPerfect();
   void TurnBoard();
+  // Turns to the target's side if needed, zooms to findScale and centres the target.
+  void BringIntoView(const FindTarget& target);
 
   // Geometry of the two picture boxes, in twips.
   const TwipsRect& picture1Rect() const { return picture1Rect_; }
@@ -103,6 +106,10 @@ class Form1 : public QMainWindow {
   void chkEnableRightMouse_Click();
   void mnuFileOpen_Click();
   void mnuFileExit_Click();
+  void mnuFindComponet_Click();
+  void mnuFindNail_Click();
+  void mnuFindPin_Click();
+  void mnuFindNet_Click();
   void mnuZoomin_Click();
   void mnuZoomout_Click();
   void mnuZoomPerfect_Click();
@@ -123,6 +130,7 @@ class Form1 : public QMainWindow {
   void BuildMenus();
   void PlaceTwips(QWidget* widget, const TwipsRect& rect);
   void RefreshCanvases();
+  void ApplyFindOutcome(const FindOutcome& outcome);
 
   BoardModel model_;
   BoardView view_;

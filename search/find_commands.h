@@ -1,0 +1,52 @@
+#pragma once
+// The four find commands. Each asks through the prompt interface, marks what it found by colour
+// and in the highlight lists, and says how the view should follow; the window carries that out.
+
+#include <QString>
+#include <optional>
+
+#include "interaction/prompts.h"
+#include "model/board_model.h"
+
+namespace velmora {
+
+// Leading and trailing spaces removed, then upper case: what the user types is compared so.
+QString NormaliseInput(const QString& text);
+
+// part + "." + the decimal pin number, e.g. U12.3.
+QString PinKey(const PinRecord& pin);
+
+// A record a find brings into view: a pin, a part box (its corner x1, y1) or a nail.
+struct FindTarget {
+  enum class Kind { Pin, Part, Nail };
+  Kind kind = Kind::Pin;
+  bool top = true;
+  ListIndex index = 0;
+};
+
+// What the window does after a find.
+struct FindOutcome {
+  enum class View {
+    Unchanged,      // nothing was asked for: no redraw
+    Redraw,         // redraw in place
+    BringIntoView,  // turn to the target's side, zoom to findScale, centre the target
+    Fit,            // fit the whole board, on the side shown
+  };
+  View view = View::Unchanged;
+  FindTarget target;
+  std::optional<QString> status;  // the new status-bar text, if any
+};
+
+// Marks every pin whose key equals a token of list (tokens split at single spaces; empty tokens
+// count as matched), top pins first. Returns the first pin marked.
+std::optional<FindTarget> MarkPins(BoardModel& model, const QString& list);
+
+FindOutcome FindComponent(BoardModel& model, Prompts& prompts);
+FindOutcome FindPin(BoardModel& model, Prompts& prompts);
+FindOutcome FindNail(BoardModel& model, Prompts& prompts);
+FindOutcome FindNet(BoardModel& model, Prompts& prompts);
+
+// The point of a target that is centred: a pin's or nail's centre, a part box's corner (x1, y1).
+std::pair<double, double> TargetPoint(const BoardModel& model, const FindTarget& target);
+
+}  // namespace velmora
