@@ -468,11 +468,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (event->type() == QEvent::KeyPress) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    auto* key = static_cast<QKeyEvent*>(event);
-    // A key event travels up the parent chain; the window sees it once, first.
-    if (widget && widget->window() == this && key != lastKeyEvent_) {
-      lastKeyEvent_ = key;
+    // A key goes first to the focus widget (or the window when nothing has the focus) and then
+    // up the parent chain; the window sees it once, before anyone else.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    if (watched == first && isActiveWindow()) {
+      const auto* key = static_cast<QKeyEvent*>(event);
       if (Form_KeyDown(key->key(), key->modifiers())) return true;
     }
   }

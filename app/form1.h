@@ -141,7 +141,6 @@ class Form1 : public QMainWindow {
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
   int wheelRemainder_ = 0;
-  const QEvent* lastKeyEvent_ = nullptr;
   TwipsRect picture1Rect_{120, 600, 8895, 6135};
   TwipsRect picNavigateRect_{1320, 720, 1815, 1455};
   TwipsRect stbBarRect_{0, 6885, 9240, 375};

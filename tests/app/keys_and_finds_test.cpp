@@ -1,0 +1,169 @@
+#include <QtTest>
+
+#include "app/form1.h"
+#include "tests/support/board_fixtures.h"
+#include "tests/support/fake_prompts.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+// Keys reach the window whichever control has the focus; finds move the view.
+class KeysAndFindsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  QString smallBoard;
+  std::unique_ptr<Form1> form;
+  FakePrompts prompts;
+
+  BoardModel& model() { return form->model(); }
+
+  QWidget* Focus(const QString& where) {
+    if (where == "part name box") return form->chkShowPartName;
+    if (where == "right mouse box") return form->chkEnableRightMouse;
+    return form->Picture1;
+  }
+
+ private slots:
+  void initTestCase() { smallBoard = WriteSmallBoard(dir); }
+
+  void init() {
+    prompts = FakePrompts();
+    form = std::make_unique<Form1>();
+    form->SetPrompts(&prompts);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+  }
+
+  void cleanup() { form.reset(); }
+
+  void keysDoNothingBeforeALoad() {
+    const QImage logo = form->view().picture1.Image();
+    form->Picture1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1));
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_F3, Qt::Key_Z, Qt::Key_P}) {
+      QTest::keyClick(form->Picture1, key);
+    }
+    QVERIFY(!form->picNavigate->isVisible());
+    QCOMPARE(form->view().picture1.Image(), logo);
+    QVERIFY(prompts.findCaptions.isEmpty());
+  }
+
+  void keys_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* where : {"canvas", "part name box", "right mouse box"}) {
+      QTest::newRow(where) << where;
+    }
+  }
+
+  void keys() {
+    QFETCH(QString, focus);
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    QWidget* target = Focus(focus);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    const float w = form->view().picture1.Width();
+    const float h = form->view().picture1.Height();
+    const double refX = model().boardRefX;
+    const double refY = model().boardRefY;
+
+    QTest::keyClick(target, Qt::Key_Left);
+    QCOMPARE(model().boardRefX, refX + w / 10);
+    QTest::keyClick(target, Qt::Key_Down);
+    QCOMPARE(model().boardRefY, refY - h / 10);
+    QTest::keyClick(target, Qt::Key_Right);
+    QTest::keyClick(target, Qt::Key_Up);
+    QCOMPARE(model().boardRefX, refX);
+    QCOMPARE(model().boardRefY, refY);
+
+    const int scale = model().scale;
+    QTest::keyClick(target, Qt::Key_Equal);
+    QCOMPARE(model().scale, scale * 2);
+    QTest::keyClick(target, Qt::Key_Minus);
+    QCOMPARE(model().scale, scale);
+    // The keypad's plus and minus are not mapped.
+    QTest::keyClick(target, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(target, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(model().scale, scale);
+
+    // Space turns the board; it does not toggle a focused check box.
+    QTest::keyClick(target, Qt::Key_Space);
+    QCOMPARE(form->lblTB->text(), QString("Bottom"));
+    QVERIFY(!form->chkShowPartName->isChecked() && !form->chkEnableRightMouse->isChecked());
+    QTest::keyClick(target, Qt::Key_Space);
+    QCOMPARE(form->lblTB->text(), QString("TOP"));
+
+    QVERIFY(form->picNavigate->isVisible());
+    QTest::keyClick(target, Qt::Key_F3);
+    QVERIFY(!form->picNavigate->isVisible());
+    QTest::keyClick(target, Qt::Key_F3);
+    QVERIFY(form->picNavigate->isVisible());
+
+    // Letters work in either case, with Shift or without.
+    QTest::keyClick(target, Qt::Key_Equal);
+    QTest::keyClick(target, Qt::Key_Z);
+    QCOMPARE(model().scale, scale);
+    QTest::keyClick(target, Qt::Key_Equal);
+    QTest::keyClick(target, Qt::Key_Z, Qt::ShiftModifier);
+    QCOMPARE(model().scale, scale);
+    QTest::keyClick(target, Qt::Key_P);
+    QTest::keyClick(target, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(target, Qt::Key_C);
+    QTest::keyClick(target, Qt::Key_N);
+    QCOMPARE(prompts.findCaptions, (QStringList{"Find Pin", "Find Nail"}));
+    QCOMPARE(prompts.inputTitles, (QStringList{"Find Componet(Part)", "Find Net"}));
+  }
+
+  void findingOnTheHiddenSideTurnsTheBoard() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    prompts.findAnswer = {"r7.2", "", ""};
+    form->mnuFindPin->trigger();
+    QCOMPARE(form->lblTB->text(), QString("Bottom"));
+    QVERIFY(!model().showingTop);
+    QCOMPARE(model().scale, model().findScale);
+    QCOMPARE(form->StatusText(), QString("Part:R7 Number:2 Name:2  Net:GND"));
+    // The pin is centred on the canvas.
+    const PinRecord& pin = model().bottomPins[2];
+    // The shift is single precision: centred to a thousandth of a twip.
+    QVERIFY(qAbs(pin.x - form->view().picture1.Width() / 2) < 1e-3);
+    QVERIFY(qAbs(pin.y - form->view().picture1.Height() / 2) < 1e-3);
+  }
+
+  void findingAPartCentresItsCorner() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    prompts.inputAnswers = {"u1.2"};
+    form->mnuFindComponet->trigger();
+    QVERIFY(model().showingTop);
+    QCOMPARE(model().scale, model().findScale);
+    QVERIFY(qAbs(model().topParts[1].x1 - form->view().picture1.Width() / 2) < 1e-3);
+    QCOMPARE(model().topPins[1].color, std::int16_t{10});
+  }
+
+  void findingANetFitsWithoutTurning() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    form->ZoomIn();
+    const int fitted = model().scale / 2;
+    prompts.inputAnswers = {"sig"};
+    form->mnuFindNet->trigger();
+    QVERIFY(model().showingTop);
+    QCOMPARE(form->lblTB->text(), QString("TOP"));
+    QCOMPARE(model().scale, fitted);
+    QCOMPARE(form->StatusText(), QString("Net:SIG"));
+    QCOMPARE(model().bottomPins[1].color, std::int16_t{10});
+    QCOMPARE(model().bottomNails[0].color, std::int16_t{10});
+  }
+
+  void findingANailCentresIt() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    prompts.findAnswer = {"1", "$", "$"};
+    form->mnuFindNail->trigger();
+    QCOMPARE(model().scale, model().findScale);
+    QCOMPARE(form->StatusText(), QString("Nail:1 Net:GND Type:GND  Grid:A1"));
+    QCOMPARE(model().topNails[0].color, std::int16_t{13});
+  }
+};
+
+QTEST_MAIN(KeysAndFindsTest)
+#include "keys_and_finds_test.moc"
