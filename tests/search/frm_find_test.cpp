@@ -23,7 +23,9 @@ class FrmFindTest : public QObject {
     for (QLineEdit* field : {dialog.Text1, dialog.Text2, dialog.Text3}) field->setText("$");
     QTimer::singleShot(0, &dialog, [&] {
       // A failed check below must not leave the dialog waiting.
-      const auto closeAnyway = qScopeGuard([&] { dialog.reject(); });
+      const auto closeAnyway = qScopeGuard([&] {
+        if (dialog.isVisible()) dialog.reject();
+      });
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text1));
       // The caret stands after the "$" and nothing is selected.
       QCOMPARE(dialog.Text1->cursorPosition(), 1);
