@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "app/frm_about.h"
+#include "app/frm_help.h"
 #include "app/widget_prompts.h"
 #include "interaction/key_map.h"
 #include "interaction/mouse_gestures.h"
@@ -192,6 +194,8 @@ void Form1::BuildMenus() {
   mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
   mnuHelp->addSeparator();
   mnuHelpAbout = mnuHelp->addAction("&About Velmora...");
+  connect(mnuHelpContents, &QAction::triggered, this, &Form1::mnuHelpContents_Click);
+  connect(mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
 }
 
 void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
@@ -454,6 +458,30 @@ void Form1::chkShowPartName_Click() {
 void Form1::chkEnableRightMouse_Click() { Picture1->setFocus(); }
 
 void Form1::mnuFileExit_Click() { close(); }
+
+void Form1::ShowHelpWindow() {
+  if (!helpWindow_) helpWindow_ = std::make_unique<frmHelp>(twipsPerPixel_, this);
+  helpWindow_->exec();
+}
+
+void Form1::mnuHelpContents_Click() {
+  try {
+    ShowHelpWindow();
+  } catch (const std::exception& error) {
+    prompts_->ShowMessage(QString::fromLocal8Bit(error.what()), Prompts::Icon::Information);
+  }
+}
+
+void Form1::mnuHelpAbout_Click() {
+  if (!aboutWindow_) {
+    aboutWindow_ = std::make_unique<frmAbout>(twipsPerPixel_, this);
+    connect(aboutWindow_.get(), &frmAbout::sysInfoUnavailable, this, [this] {
+      prompts_->ShowMessage("System Information Is Unavailable At This Time",
+                            Prompts::Icon::Information);
+    });
+  }
+  aboutWindow_->exec();
+}
 
 void Form1::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program at once, secondary windows included.

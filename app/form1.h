@@ -106,6 +106,8 @@ class Form1 : public QMainWindow {
   void chkEnableRightMouse_Click();
   void mnuFileOpen_Click();
   void mnuFileExit_Click();
+  void mnuHelpContents_Click();
+  void mnuHelpAbout_Click();
   void mnuFindComponet_Click();
   void mnuFindNail_Click();
   void mnuFindPin_Click();
@@ -125,6 +127,9 @@ class Form1 : public QMainWindow {
   // true when the key was used.
   virtual bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+  // Shows the key help window modally; throws std::exception when it cannot.
+  virtual void ShowHelpWindow();
+
  private:
   void BuildControls();
   void BuildMenus();
@@ -138,6 +143,9 @@ class Form1 : public QMainWindow {
   QWidget* client_ = nullptr;
   QLabel* statusPanel1_ = nullptr;
   QImage logo_;
+  // Made on first use and kept for the rest of the run.
+  std::unique_ptr<class frmHelp> helpWindow_;
+  std::unique_ptr<class frmAbout> aboutWindow_;
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
   int wheelRemainder_ = 0;

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Velmora");
+  QApplication::setApplicationName(VELMORA_TITLE);
   QApplication::setApplicationVersion(VELMORA_VERSION);
 
   if (arguments.value(0) == "--export-png") {

@@ -26,7 +26,7 @@ std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters)
 
 void WidgetPrompts::ShowMessage(const QString& text, Icon icon) {
   QMessageBox box(icon == Icon::Critical ? QMessageBox::Critical : QMessageBox::Information,
-                  QApplication::applicationName(), text, QMessageBox::Ok, owner_);
+                  VELMORA_TITLE, text, QMessageBox::Ok, owner_);
   box.exec();
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The About window: title, version, the program's icon, and a way to the desktop's
+// system-information tool.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+namespace velmora {
+
+class frmAbout : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit frmAbout(double twipsPerPixel, QWidget* parent = nullptr);
+
+  QLabel* lblTitle = nullptr;
+  QLabel* lblVersion = nullptr;
+  QLabel* lblDescription = nullptr;
+  QLabel* lblDisclaimer = nullptr;
+  QLabel* picIcon = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdSysInfo = nullptr;
+
+ signals:
+  // No system-information tool could be started; the window says so through its owner.
+  void sysInfoUnavailable();
+
+ private slots:
+  void cmdOK_Click();
+  void cmdSysInfo_Click();
+};
+
+}  // namespace velmora

@@ -1,0 +1,66 @@
+#include "app/frm_help.h"
+
+#include <QFrame>
+
+#include "model/numbers.h"
+
+namespace velmora {
+
+namespace {
+
+struct HelpLine {
+  int top;
+  const char16_t* caption;
+};
+
+constexpr HelpLine kLines[] = {
+    {240, u"Find Componet--------[C]"},
+    {600, u"Find Nail------------------[A]"},
+    {960, u"Find Pin-------------------[P]"},
+    {1320, u"Find Net------------------[N]"},
+    {1920, u"Zoom in -----------------[=] (Double clike left mouse)"},
+    {2280, u"Zoom Out---------------[-] (Double clike left mouse)"},
+    {2640, u"Zoom Perfect---------[Z]"},
+    {3000, u"Zoom Customer------Right mouse drag box"},
+    {3360, u"Drig View----------------Left mouse drag"},
+    {3720, u"Turn ----------------------[ ](Space)"},
+    {4320, u"Move Wiew window ---------[\u2190,\u2191,\u2192,\u2193]"},
+    {5040, u"Help  --------------------[F1]"},
+    {5400, u"Open/Close navigator----------[F3]"},
+};
+
+constexpr int kSeparators[] = {1680, 4080, 4800};
+
+}  // namespace
+
+frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  const auto px = [twipsPerPixel](double twips) {
+    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel));
+  };
+  setWindowTitle("Help");
+  setModal(true);
+  setFixedSize(px(4935), px(6510));
+  for (const HelpLine& line : kLines) {
+    auto* label = new QLabel(QString::fromUtf16(line.caption), this);
+    label->move(px(840), px(line.top));
+    label->resize(std::max(label->sizeHint().width(), px(4935 - 840)), px(255));
+    labels.push_back(label);
+  }
+  // Etched separators: a dark line with a light one just below it.
+  for (const int top : kSeparators) {
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(px(120), px(top), px(4935 - 240), px(35) + 1);
+  }
+  cmdClose = new QPushButton("&Close", this);
+  cmdClose->setGeometry(px(1080), px(5880), px(2175), px(375));
+  cmdClose->setDefault(true);
+  connect(cmdClose, &QPushButton::clicked, this, &frmHelp::cmdClose_Click);
+}
+
+void frmHelp::cmdClose_Click() { accept(); }
+
+}  // namespace velmora

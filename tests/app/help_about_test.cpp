@@ -1,0 +1,186 @@
+#include <QScopeGuard>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "app/frm_about.h"
+#include "app/frm_help.h"
+#include "app/sys_info.h"
+#include "tests/support/fake_prompts.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// Runs check on the modal window that the next action opens, then closes it with key.
+template <typename Window>
+void WhenOpen(std::function<void(Window*)> check, Qt::Key key, bool* ran) {
+  QTimer::singleShot(0, [check, key, ran] {
+    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+    const auto closeAnyway = qScopeGuard([&] {
+      if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+    });
+    if (!window) return;
+    check(window);
+    QTest::keyClick(window, key);
+    *ran = !window->isVisible();
+  });
+}
+
+class BrokenHelpForm : public Form1 {
+ protected:
+  void ShowHelpWindow() override { throw std::runtime_error("the help page cannot be shown"); }
+};
+
+}  // namespace
+
+class HelpAboutTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form;
+  FakePrompts prompts;
+
+ private slots:
+  void init() {
+    prompts = FakePrompts();
+    form = std::make_unique<Form1>();
+    form->SetPrompts(&prompts);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+  }
+
+  void cleanup() { form.reset(); }
+
+  void helpFromTheMenuAndByF1_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<int>("closeKey");
+    QTest::newRow("menu, Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("F1, Esc") << true << int(Qt::Key_Escape);
+  }
+
+  void helpFromTheMenuAndByF1() {
+    QFETCH(bool, byKey);
+    QFETCH(int, closeKey);
+    bool closed = false;
+    QStringList captions;
+    QString title;
+    WhenOpen<frmHelp>(
+        [&](frmHelp* help) {
+          title = help->windowTitle();
+          for (QLabel* label : help->labels) captions << label->text();
+          QCOMPARE(help->cmdClose->text(), QString("&Close"));
+        },
+        Qt::Key(closeKey), &closed);
+    if (byKey) {
+      QTest::keyClick(form.get(), Qt::Key_F1);
+    } else {
+      form->mnuHelpContents->trigger();
+    }
+    QVERIFY(closed);
+    QCOMPARE(title, QString("Help"));
+    QCOMPARE(captions, (QStringList{
+                           "Find Componet--------[C]",
+                           "Find Nail------------------[A]",
+                           "Find Pin-------------------[P]",
+                           "Find Net------------------[N]",
+                           "Zoom in -----------------[=] (Double clike left mouse)",
+                           "Zoom Out---------------[-] (Double clike left mouse)",
+                           "Zoom Perfect---------[Z]",
+                           "Zoom Customer------Right mouse drag box",
+                           "Drig View----------------Left mouse drag",
+                           "Turn ----------------------[ ](Space)",
+                           QString::fromUtf8("Move Wiew window ---------[←,↑,→,↓]"),
+                           "Help  --------------------[F1]",
+                           "Open/Close navigator----------[F3]",
+                       }));
+    QVERIFY(prompts.messages.isEmpty());
+  }
+
+  void aFailureToShowHelpIsReported() {
+    BrokenHelpForm broken;
+    broken.SetPrompts(&prompts);
+    broken.mnuHelpContents->trigger();
+    QCOMPARE(prompts.messages, QStringList{"the help page cannot be shown"});
+  }
+
+  void aboutWindowAndNoSystemInformation() {
+    // No tool anywhere: an empty PATH and nothing set in the environment.
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", "/nonexistent");
+    qunsetenv("VELMORA_SYSINFO_PATH");
+    bool closed = false;
+    QStringList texts;
+    bool stayedOpen = false;
+    WhenOpen<frmAbout>(
+        [&](frmAbout* about) {
+          texts << about->windowTitle() << about->lblTitle->text() << about->lblVersion->text()
+                << about->lblDescription->text() << about->lblDisclaimer->text()
+                << about->cmdOK->text() << about->cmdSysInfo->text();
+          QVERIFY(!about->picIcon->pixmap().isNull());
+          QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+          stayedOpen = about->isVisible();
+        },
+        Qt::Key_Escape, &closed);
+    form->mnuHelpAbout->trigger();
+    QVERIFY(closed);
+    QVERIFY(stayedOpen);
+    QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0", "App Description",
+                                 "Warning: ...", "OK", "&System Info..."}));
+    QCOMPARE(prompts.messages, QStringList{"System Information Is Unavailable At This Time"});
+  }
+
+  void decodeStoredValue_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text ending in NUL loses it") << 1 << QByteArray("/usr/bin/tool\0", 14)
+                                                 << "/usr/bin/tool";
+    QTest::newRow("text without NUL") << 1 << QByteArray("abc") << "abc";
+    QTest::newRow("only the last NUL goes") << 1 << QByteArray("ab\0\0", 4)
+                                            << QString::fromLatin1("ab\0", 3);
+    QTest::newRow("number ten") << 4 << QByteArray("\x0a\0\0\0", 4) << "10";
+    QTest::newRow("bytes under 16 keep their zero digit") << 4 << QByteArray("\x02\x01\0\0", 4)
+                                                          << "258";
+    QTest::newRow("largest number") << 4 << QByteArray("\xff\xff\xff\xff", 4) << "4294967295";
+    QTest::newRow("another type") << 3 << QByteArray("abc") << "";
+  }
+
+  void decodeStoredValue() {
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeStoredValue({type, bytes}), text);
+  }
+
+  void systemInformationToolIsFound() {
+    QString started;
+    const auto start = [&](const QString& tool) {
+      started = tool;
+      return true;
+    };
+    qputenv("VELMORA_SYSINFO_PATH", "/opt/tools/sysinfo");
+    QVERIFY(StartSysInfo(start));
+    QCOMPARE(started, QString("/opt/tools/sysinfo"));
+    qunsetenv("VELMORA_SYSINFO_PATH");
+
+    QTemporaryDir dir;
+    const QString tool = dir.filePath(KnownSystemInfoPrograms().last());
+    QFile file(tool);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    qputenv("PATH", dir.path().toLocal8Bit());
+    QVERIFY(StartSysInfo(start));
+    QCOMPARE(started, tool);
+    QVERIFY(!StartSysInfo([](const QString&) { return false; }));
+  }
+};
+
+QTEST_MAIN(HelpAboutTest)
+#include "help_about_test.moc"
