@@ -416,7 +416,7 @@ void JetDatabaseImpl::ParseHeader() {
   if (size < 0x18 + 128 || data[0] != kPageHeader ||
       std::memcmp(data + 4, kMagic, sizeof kMagic) != 0) {
     if (size >= 0x14 + 1 && std::memcmp(data + 4, "Standard ACE DB", 15) == 0) {
-      Throw(QStringLiteral("is an Access 2007 or later database, which is not supported"));
+      throw JetError(Prefix() + QStringLiteral(" is an Access 2007 or later database, which is not supported"));
     }
     throw JetError(Prefix() + QStringLiteral(" is not a Jet database"));
   }
@@ -428,11 +428,11 @@ void JetDatabaseImpl::ParseHeader() {
     version = 4;
     pageSize = 4096;
   } else {
-    Throw(QStringLiteral("has an unsupported Jet version (%1)").arg(versionByte));
+    throw JetError(Prefix() + QStringLiteral(" has an unsupported Jet version (%1)").arg(versionByte));
   }
   pageCount = static_cast<std::uint32_t>(
       std::min<std::size_t>(size / pageSize, std::numeric_limits<std::uint32_t>::max()));
-  if (pageCount < 3) Throw(QStringLiteral("is truncated (%1 bytes)").arg(size));
+  if (pageCount < 3) throw JetError(Prefix() + QStringLiteral(" is truncated (%1 bytes)").arg(size));
 
   std::array<std::uint8_t, 128> region;
   const std::size_t regionSize = jet3() ? 126 : 128;
@@ -778,7 +778,7 @@ const CatalogEntry& JetDatabaseImpl::Find(const QString& table) const {
   for (const CatalogEntry& entry : tables) {
     if (entry.name.compare(table, Qt::CaseInsensitive) == 0) return entry;
   }
-  Throw(QStringLiteral("has no table '%1'").arg(table));
+  throw JetError(Prefix() + QStringLiteral(" has no table '%1'").arg(table));
 }
 
 // ---- public interface ----
@@ -806,7 +806,7 @@ JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName)
   try {
     impl->ReadCatalog();
   } catch (const Damage& damage) {
-    impl->Throw(QStringLiteral("its table catalog is damaged: ") + damage.message);
+    impl->Throw(QStringLiteral("the table catalog is damaged: ") + damage.message);
   }
   return JetDatabase(std::move(impl));
 }
