@@ -644,20 +644,22 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
 }
 
 std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) const {
-  std::vector<std::uint32_t> candidates;
-  const Span map = RowOnPage(def.ownedMap, false);
-  const auto scanAll = [&] {
-    candidates.clear();
-    for (std::uint32_t p = 1; p < pageCount; ++p) candidates.push_back(p);
+  // One flag per page of the file, so that a map listing pages twice cannot grow anything.
+  std::vector<bool> listed(pageCount, false);
+  const auto list = [&](std::uint64_t page) {
+    if (page >= pageCount) {
+      Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
+    }
+    listed[static_cast<std::size_t>(page)] = true;
   };
+  const Span map = RowOnPage(def.ownedMap, false);
   if (map.size == 0) return {};
   if (map.data[0] == 0) {
     const std::uint32_t base = map.U32(1, "usage map");
-    for (std::size_t k = 0; 5 + k / 8 < map.size; ++k) {
-      if ((map.data[5 + k / 8] >> (k % 8)) & 1) {
-        const std::uint64_t page = static_cast<std::uint64_t>(base) + k;
-        if (page >= pageCount) break;
-        candidates.push_back(static_cast<std::uint32_t>(page));
+    for (std::size_t i = 5; i < map.size; ++i) {
+      if (map.data[i] == 0) continue;
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((map.data[i] >> bit) & 1) list(static_cast<std::uint64_t>(base) + (i - 5) * 8 + bit);
       }
     }
   } else if (map.data[0] == 1) {
@@ -666,27 +668,25 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
     for (std::size_t j = 0; j < entries; ++j) {
       const std::uint32_t bitmapPage = Le32(map.data + 1 + 4 * j);
       if (bitmapPage == 0) continue;
-      if (j * perBitmap >= pageCount) break;
       const Span bitmap = PageSpan(bitmapPage);
       if (bitmap.data[0] != kPageUsageBitmap) {
         Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapPage));
       }
-      for (std::uint64_t k = 0; k < perBitmap; ++k) {
-        const std::uint64_t page = j * perBitmap + k;
-        if (page >= pageCount) break;
-        if ((bitmap.data[4 + k / 8] >> (k % 8)) & 1) {
-          candidates.push_back(static_cast<std::uint32_t>(page));
+      for (std::size_t i = 4; i < pageSize; ++i) {
+        if (bitmap.data[i] == 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+          if ((bitmap.data[i] >> bit) & 1) list(j * perBitmap + (i - 4) * 8 + bit);
         }
       }
     }
   } else {
-    scanAll();
+    // Unknown map kind: fall back to every page of the file.
+    std::fill(listed.begin() + 1, listed.end(), true);
   }
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // Maps can list stale pages: keep only data pages that this table owns.
   std::vector<std::uint32_t> pages;
-  for (std::uint32_t p : candidates) {
+  for (std::uint32_t p = 0; p < pageCount; ++p) {
+    if (!listed[p]) continue;
     const Span span = PageSpan(p);
     if (span.data[0] == kPageData && Le32(span.data + 4) == def.page) pages.push_back(p);
   }
