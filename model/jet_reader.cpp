@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velmora {
@@ -186,6 +188,7 @@ struct TableDef {
   QString name;
   std::uint32_t page = 0;
   int numVarColumns = 0;
+  std::uint32_t rowCount = 0;
   std::uint32_t ownedMap = 0;
   std::vector<JetColumn> columns;  // sorted by column number
 };
@@ -239,7 +242,11 @@ namespace {
 class RowDecoder {
  public:
   RowDecoder(const JetDatabaseImpl& db, const TableDef& def, std::vector<int> selected)
-      : db_(db), def_(def), selected_(std::move(selected)) {
+      : db_(db),
+        def_(def),
+        selected_(std::move(selected)),
+        texts_(selected_.size()),
+        lastTexts_(selected_.size()) {
     if (db_.jet3()) {
       decoder_.emplace(CodePageName(db_.codePage), QStringConverter::Flag::Stateless);
       if (!decoder_->isValid()) {
@@ -253,14 +260,20 @@ class RowDecoder {
   void Decode(Span row, std::vector<JetValue>& out);
 
  private:
-  JetValue Fixed(const JetColumn& column, Span row, std::size_t fixedStart, std::size_t fixedLimit);
-  JetValue Variable(const JetColumn& column, Span value);
+  JetValue Fixed(std::size_t slot, const JetColumn& column, Span row, std::size_t fixedStart,
+                 std::size_t fixedLimit);
+  JetValue Variable(std::size_t slot, const JetColumn& column, Span value);
+  QString Text(std::size_t slot, const std::uint8_t* data, std::size_t size);
 
   const JetDatabaseImpl& db_;
   const TableDef& def_;
   std::vector<int> selected_;  // indexes into def_.columns
   std::optional<QStringDecoder> decoder_;
   std::vector<std::size_t> offsets_;
+  // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
+  // repeat the same few side, part and pin names, and shared strings cost no allocation.
+  std::vector<std::unordered_map<std::string_view, QString>> texts_;
+  std::vector<std::pair<std::string_view, QString>> lastTexts_;
 };
 
 void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
@@ -313,8 +326,8 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
 
   out.clear();
   out.reserve(selected_.size());
-  for (int index : selected_) {
-    const JetColumn& column = def_.columns[static_cast<std::size_t>(index)];
+  for (std::size_t slot = 0; slot < selected_.size(); ++slot) {
+    const JetColumn& column = def_.columns[static_cast<std::size_t>(selected_[slot])];
     const std::size_t number = static_cast<std::size_t>(column.number);
     const bool bit =
         number < columnCount && ((row.data[maskStart + number / 8] >> (number % 8)) & 1);
@@ -327,7 +340,7 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
       continue;
     }
     if (column.fixed) {
-      out.push_back(Fixed(column, row, fixedStart, fixedLimit));
+      out.push_back(Fixed(slot, column, row, fixedStart, fixedLimit));
       continue;
     }
     const std::size_t k = static_cast<std::size_t>(column.varIndex);
@@ -344,12 +357,12 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
                .arg(end)
                .arg(length));
     }
-    out.push_back(Variable(column, Span{row.data + begin, end - begin}));
+    out.push_back(Variable(slot, column, Span{row.data + begin, end - begin}));
   }
 }
 
-JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedStart,
-                           std::size_t fixedLimit) {
+JetValue RowDecoder::Fixed(std::size_t slot, const JetColumn& column, Span row,
+                           std::size_t fixedStart, std::size_t fixedLimit) {
   const std::size_t size = FixedSize(column.type, column.length);
   const std::size_t offset = fixedStart + static_cast<std::size_t>(column.fixedOffset);
   if (offset + size > fixedLimit) {
@@ -382,6 +395,7 @@ JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedS
     case JetType::kDecimal:
       return JetValue(JetDecimal{DecimalText(p, column.scale)});
     case JetType::kText:
+      return JetValue(Text(slot, p, size));
     case JetType::kMemo:
       return JetValue(db_.DecodeText(p, size, decoder_ ? &*decoder_ : nullptr));
     default:
@@ -389,10 +403,26 @@ JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedS
   }
 }
 
-JetValue RowDecoder::Variable(const JetColumn& column, Span value) {
+QString RowDecoder::Text(std::size_t slot, const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kMaxShared = 4096;
+  const std::string_view key(reinterpret_cast<const char*>(data), size);
+  auto& last = lastTexts_[slot];
+  if (last.first == key && !last.second.isNull()) return last.second;
+  auto& cache = texts_[slot];
+  if (const auto it = cache.find(key); it != cache.end()) {
+    last = *it;
+    return it->second;
+  }
+  QString text = db_.DecodeText(data, size, decoder_ ? &*decoder_ : nullptr);
+  if (cache.size() < kMaxShared) cache.emplace(key, text);
+  last = {key, text};
+  return text;
+}
+
+JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span value) {
   switch (column.type) {
     case JetType::kText:
-      return JetValue(db_.DecodeText(value.data, value.size, decoder_ ? &*decoder_ : nullptr));
+      return JetValue(Text(slot, value.data, value.size));
     case JetType::kMemo:
     case JetType::kOle: {
       QByteArray data = db_.LongValue(value);
@@ -416,7 +446,9 @@ void JetDatabaseImpl::ParseHeader() {
   if (size < 0x18 + 128 || data[0] != kPageHeader ||
       std::memcmp(data + 4, kMagic, sizeof kMagic) != 0) {
     if (size >= 0x14 + 1 && std::memcmp(data + 4, "Standard ACE DB", 15) == 0) {
-      throw JetError(Prefix() + QStringLiteral(" is an Access 2007 or later database, which is not supported"));
+      throw JetError(
+          Prefix() +
+          QStringLiteral(" is an Access 2007 or later database, which is not supported"));
     }
     throw JetError(Prefix() + QStringLiteral(" is not a Jet database"));
   }
@@ -428,11 +460,13 @@ void JetDatabaseImpl::ParseHeader() {
     version = 4;
     pageSize = 4096;
   } else {
-    throw JetError(Prefix() + QStringLiteral(" has an unsupported Jet version (%1)").arg(versionByte));
+    throw JetError(Prefix() +
+                   QStringLiteral(" has an unsupported Jet version (%1)").arg(versionByte));
   }
   pageCount = static_cast<std::uint32_t>(
       std::min<std::size_t>(size / pageSize, std::numeric_limits<std::uint32_t>::max()));
-  if (pageCount < 3) throw JetError(Prefix() + QStringLiteral(" is truncated (%1 bytes)").arg(size));
+  if (pageCount < 3)
+    throw JetError(Prefix() + QStringLiteral(" is truncated (%1 bytes)").arg(size));
 
   std::array<std::uint8_t, 128> region;
   const std::size_t regionSize = jet3() ? 126 : 128;
@@ -460,6 +494,10 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
   if (!jet3()) {
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
       // Compressed Unicode: single bytes are U+0000..U+00FF; a zero byte toggles to UCS-2.
+      if (std::memchr(data + 2, 0, size - 2) == nullptr) {
+        return QString::fromLatin1(reinterpret_cast<const char*>(data + 2),
+                                   static_cast<qsizetype>(size - 2));
+      }
       QString text;
       text.reserve(static_cast<qsizetype>(size));
       bool compressed = true;
@@ -579,6 +617,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
   result.page = firstPage;
   const std::size_t base = j3 ? 20 : 40;  // table type byte
   result.numVarColumns = def.U16(base + 3, "table definition");
+  result.rowCount = def.U32(j3 ? 12 : 16, "table definition");
   const std::size_t columnCount = def.U16(base + 5, "table definition");
   const std::uint64_t realIndexCount = def.U32(base + 11, "table definition");
   result.ownedMap = def.U32(base + 15, "table definition");
@@ -718,7 +757,8 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
   RowDecoder decoder(*this, def, selected);
   const std::size_t tableStart = jet3() ? 10 : 14;
   const std::vector<std::uint32_t> pages = TablePages(def);
-  std::vector<JetValue> values;
+  // The stored row count may be stale, so it only sizes the first allocation.
+  table.rows.reserve(std::min<std::size_t>(def.rowCount, pages.size() * 256));
   for (std::uint32_t pageNumber : pages) {
     const Span page = PageSpan(pageNumber);
     const std::size_t rowCount = page.U16(tableStart - 2, "row count");
@@ -743,8 +783,7 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
         flags = Le16(target.data + tableStart + 2 * (pointer & 0xFF));
       }
       if (row.size == 0) continue;
-      decoder.Decode(row, values);
-      table.rows.push_back(values);
+      decoder.Decode(row, table.rows.emplace_back());
     }
   }
   return table;
