@@ -233,6 +233,9 @@ struct JetDatabaseImpl {
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
   QByteArray LongValue(Span header) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
+  void ReadRows(const TableDef& def, const std::vector<int>& selected,
+                std::vector<std::vector<JetValue>>& rows) const;
+  Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
   const CatalogEntry& Find(const QString& table) const;
 };
 
@@ -270,6 +273,7 @@ class RowDecoder {
   std::vector<int> selected_;  // indexes into def_.columns
   std::optional<QStringDecoder> decoder_;
   std::vector<std::size_t> offsets_;
+  std::size_t longValueBytes_ = 0;
   // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
   // repeat the same few side, part and pin names, and shared strings cost no allocation.
   std::vector<std::unordered_map<std::string_view, QString>> texts_;
@@ -426,6 +430,12 @@ JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span va
     case JetType::kMemo:
     case JetType::kOle: {
       QByteArray data = db_.LongValue(value);
+      // Jet stores each long value once, so together they cannot outgrow the file; rows that
+      // all point at one long chain would otherwise multiply it.
+      longValueBytes_ += static_cast<std::size_t>(data.size());
+      if (longValueBytes_ > 2 * static_cast<std::size_t>(db_.bytes.size()) + (1u << 20)) {
+        Fail(QStringLiteral("the table's memo values add up to more than the file holds"));
+      }
       if (column.type == JetType::kOle) return JetValue(std::move(data));
       return JetValue(db_.DecodeText(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                      static_cast<std::size_t>(data.size()),
@@ -529,8 +539,11 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
 
 // Bytes of row (pointer & 0xFF) on data page (pointer >> 8), whatever its flags.
 Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const {
-  const std::uint32_t pageNumber = pointer >> 8;
-  const std::uint32_t rowIndex = pointer & 0xFF;
+  return RowAt(pointer >> 8, pointer & 0xFF, forLongValue);
+}
+
+Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
+                            bool forLongValue) const {
   const Span page = PageSpan(pageNumber);
   if (page.data[0] != kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
@@ -754,11 +767,21 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
     }
   }
 
+  ReadRows(def, selected, table.rows);
+  return table;
+}
+
+void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& selected,
+                               std::vector<std::vector<JetValue>>& rows) const {
   RowDecoder decoder(*this, def, selected);
   const std::size_t tableStart = jet3() ? 10 : 14;
   const std::vector<std::uint32_t> pages = TablePages(def);
   // The stored row count may be stale, so it only sizes the first allocation.
-  table.rows.reserve(std::min<std::size_t>(def.rowCount, pages.size() * 256));
+  rows.reserve(std::min<std::size_t>(def.rowCount, pages.size() * 256));
+  // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
+  // produce by the size of the file.
+  const std::size_t valueBudget = 8 * static_cast<std::size_t>(bytes.size()) + (1u << 20);
+  std::size_t values = 0;
   for (std::uint32_t pageNumber : pages) {
     const Span page = PageSpan(pageNumber);
     const std::size_t rowCount = page.U16(tableStart - 2, "row count");
@@ -768,8 +791,8 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
     for (std::size_t i = 0; i < rowCount; ++i) {
       const std::uint16_t entryWord = Le16(page.data + tableStart + 2 * i);
       if (entryWord & 0x8000) continue;  // deleted, or the relocated body of an overflow row
-      std::uint32_t pointer = (pageNumber << 8) | static_cast<std::uint32_t>(i);
-      Span row = RowOnPage(pointer, false);
+      Span row = RowAt(pageNumber, i, false);
+      std::uint32_t pointer = 0;
       int hops = 0;
       std::uint16_t flags = entryWord;
       while (flags & 0x4000) {
@@ -783,27 +806,37 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
         flags = Le16(target.data + tableStart + 2 * (pointer & 0xFF));
       }
       if (row.size == 0) continue;
-      decoder.Decode(row, table.rows.emplace_back());
+      values += selected.size();
+      if (values > valueBudget) {
+        Fail(QStringLiteral("the table holds more values than a file of this size can"));
+      }
+      decoder.Decode(row, rows.emplace_back());
     }
   }
-  return table;
 }
 
 void JetDatabaseImpl::ReadCatalog() {
-  CatalogEntry catalog{QStringLiteral("MSysObjects"), 2};
-  const JetTable objects = Read(catalog, nullptr);
-  const int id = objects.ColumnIndex(QStringLiteral("Id"));
-  const int name = objects.ColumnIndex(QStringLiteral("Name"));
-  const int type = objects.ColumnIndex(QStringLiteral("Type"));
-  const int flags = objects.ColumnIndex(QStringLiteral("Flags"));
-  if (id < 0 || name < 0 || type < 0 || flags < 0) {
-    Fail(QStringLiteral("the catalog lacks one of its columns Id, Name, Type, Flags"));
+  // Only the columns needed: the catalog's property blobs are never decoded.
+  JetTable objects;
+  const TableDef def = LoadTableDef(2, QStringLiteral("MSysObjects"));
+  objects.columns = def.columns;
+  std::vector<int> selected;
+  for (const char* column : {"Id", "Name", "Type", "Flags"}) {
+    selected.push_back(objects.ColumnIndex(QLatin1String(column)));
+    if (selected.back() < 0) {
+      Fail(QStringLiteral("the catalog lacks one of its columns Id, Name, Type, Flags"));
+    }
   }
+  ReadRows(def, selected, objects.rows);
+  const std::size_t id = 0;
+  const std::size_t name = 1;
+  const std::size_t type = 2;
+  const std::size_t flags = 3;
   for (const auto& row : objects.rows) {
-    const auto typeValue = NumberOf(row[static_cast<std::size_t>(type)]);
-    const auto idValue = NumberOf(row[static_cast<std::size_t>(id)]);
-    const auto flagsValue = NumberOf(row[static_cast<std::size_t>(flags)]);
-    const auto* tableName = std::get_if<QString>(&row[static_cast<std::size_t>(name)]);
+    const auto typeValue = NumberOf(row[type]);
+    const auto idValue = NumberOf(row[id]);
+    const auto flagsValue = NumberOf(row[flags]);
+    const auto* tableName = std::get_if<QString>(&row[name]);
     if (!typeValue || !idValue || tableName == nullptr || *typeValue != 1) continue;
     const std::uint32_t flagBits =
         static_cast<std::uint32_t>(static_cast<std::int64_t>(flagsValue.value_or(0)));

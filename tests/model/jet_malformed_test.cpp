@@ -72,6 +72,34 @@ File Memo(int version) {
   return {WriteJetDatabase({t}, {version, 1252}), version};
 }
 
+// Table "memo" again, with 40 rows whose memo values are short, after one row whose memo chains
+// over 200 pages.
+File ManyMemos() {
+  JetWriterTable t;
+  t.name = QStringLiteral("memo");
+  t.columns = {{QStringLiteral("Id"), JetType::kInt32, 0},
+               {QStringLiteral("Body"), JetType::kMemo, 0}};
+  t.rows.push_back({std::int32_t{0}, QString(400000, u'\u03a9')});
+  for (int i = 1; i <= 40; ++i) t.rows.push_back({std::int32_t{i}, QString(100, u'x')});
+  return {WriteJetDatabase({t}, {4, 1252}), 4};
+}
+
+// Table "wide" (page 3): 200 Long columns and no rows yet.
+File Wide() {
+  JetWriterTable t;
+  t.name = QStringLiteral("wide");
+  for (int c = 0; c < 200; ++c)
+    t.columns.push_back({QStringLiteral("c%1").arg(c), JetType::kInt32, 0});
+  return {WriteJetDatabase({t}, {4, 1252}), 4};
+}
+
+File MakeFile(const QString& name, int version) {
+  if (name == QLatin1String("memo")) return Memo(version);
+  if (name == QLatin1String("many memos")) return ManyMemos();
+  if (name == QLatin1String("wide")) return Wide();
+  return Board(version);
+}
+
 using Damage = std::function<void(File&)>;
 
 }  // namespace
@@ -84,14 +112,19 @@ class JetMalformedTest : public QObject {
  private slots:
   void damaged_data() {
     QTest::addColumn<int>("version");
-    QTest::addColumn<bool>("memo");
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<QString>("table");  // read after opening; empty: the open itself fails
     QTest::addColumn<QString>("message");
 
     const auto row = [](const char* name, int version, bool memo, Damage damage,
                         const QString& table, const QString& message) {
-      QTest::newRow(name) << version << memo << damage << table << message;
+      QTest::newRow(name) << version << QString::fromLatin1(memo ? "memo" : "board") << damage
+                          << table << message;
+    };
+    const auto special = [](const char* name, const char* fixture, Damage damage,
+                            const QString& table, const QString& message) {
+      QTest::newRow(name) << 4 << QString::fromLatin1(fixture) << damage << table << message;
     };
     const QString pin = QStringLiteral("pin");
     const QString memo = QStringLiteral("memo");
@@ -267,18 +300,54 @@ class JetMalformedTest : public QObject {
         "memo of unknown kind", 4, true,
         [](File& f) { f.bytes[f.RowStart(f.FirstDataPage(3), 0) + 6 + 3] = char(0xC0); }, memo,
         "a memo value has an unknown storage kind");
+
+    // Amplification: small files that would make the reader allocate without bound.
+    special(
+        "rows sharing one long memo", "many memos",
+        [](File& f) {
+          const std::uint32_t p = f.FirstDataPage(3);
+          const qsizetype first = f.RowStart(p, 0) + 6;
+          for (int i = 1; i <= 40; ++i) {
+            const qsizetype header = f.RowStart(p, i) + 6;
+            f.bytes.replace(header, 12, f.bytes.mid(first, 12));
+          }
+        },
+        QStringLiteral("memo"), "the table's memo values add up to more than the file holds");
+    special(
+        "tiny rows standing for many columns", "wide",
+        [](File& f) {
+          // Append data pages of 2-byte rows (column count 0: every column NULL) and list them in
+          // the table's inline usage map.
+          const std::uint32_t first = static_cast<std::uint32_t>(f.bytes.size() / f.pageSize());
+          for (int n = 0; n < 10; ++n) {
+            QByteArray page(f.pageSize(), '\0');
+            page[0] = 1;
+            page[1] = 1;
+            Set32(page, 4, 3);
+            const int rows = 1000;
+            Set16(page, 12, rows);
+            for (int i = 0; i < rows; ++i) Set16(page, 14 + 2 * i, 4096 - 2 * (i + 1));
+            f.bytes.append(page);
+          }
+          const std::uint32_t map =
+              Get16(f.bytes, f.Page(3) + 55) | (Get16(f.bytes, f.Page(3) + 57) << 16);
+          const qsizetype at = f.RowStart(map >> 8, map & 0xFF);
+          Set32(f.bytes, at + 1, first);
+          Set16(f.bytes, at + 5, 0x03FF);
+        },
+        QStringLiteral("wide"), "the table holds more values than a file of this size can");
   }
 
   void damaged() {
     QFETCH(int, version);
-    QFETCH(bool, memo);
+    QFETCH(QString, fixture);
     QFETCH(Damage, damage);
     QFETCH(QString, table);
     QFETCH(QString, message);
-    File file = memo ? Memo(version) : Board(version);
+    File file = MakeFile(fixture, version);
     // The undamaged file reads, so the error below comes from the damage.
     const JetDatabase intact = JetDatabase::FromBytes(file.bytes, QStringLiteral("bad.vz"));
-    if (!table.isEmpty()) QVERIFY(!intact.ReadTable(table).rows.empty());
+    if (!table.isEmpty()) QVERIFY(!intact.ReadTable(table).columns.empty());
     damage(file);
     try {
       const JetDatabase db = JetDatabase::FromBytes(file.bytes, QStringLiteral("bad.vz"));
