@@ -184,6 +184,15 @@ std::size_t FixedSize(JetType type, int declaredLength) {
   }
 }
 
+// Jet 3 text: the Windows code page named in the header (1252 Western, 936 Simplified Chinese...),
+// through Qt's ICU converters; Western when the code page is unknown.
+QStringDecoder CodePageDecoder(int codePage) {
+  QStringDecoder decoder(("windows-" + QByteArray::number(codePage)).constData(),
+                         QStringConverter::Flag::Stateless);
+  if (decoder.isValid()) return decoder;
+  return QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
+}
+
 struct TableDef {
   QString name;
   std::uint32_t page = 0;
@@ -250,15 +259,8 @@ class RowDecoder {
         selected_(std::move(selected)),
         texts_(selected_.size()),
         lastTexts_(selected_.size()) {
-    if (db_.jet3()) {
-      decoder_.emplace(CodePageName(db_.codePage), QStringConverter::Flag::Stateless);
-      if (!decoder_->isValid()) {
-        decoder_.emplace("windows-1252", QStringConverter::Flag::Stateless);
-      }
-    }
+    if (db_.jet3()) decoder_.emplace(CodePageDecoder(db_.codePage));
   }
-
-  static QByteArray CodePageName(int codePage) { return "windows-" + QByteArray::number(codePage); }
 
   void Decode(Span row, std::vector<JetValue>& out);
 
@@ -531,7 +533,8 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
   }
   bool ascii = true;
   for (std::size_t i = 0; i < size && ascii; ++i) ascii = data[i] < 0x80;
-  if (ascii || decoder == nullptr) {
+  // Without ICU (a Qt built without it) only Latin-1 is left.
+  if (ascii || decoder == nullptr || !decoder->isValid()) {
     return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   }
   return decoder->decode(QByteArrayView(data, static_cast<qsizetype>(size)));
@@ -671,7 +674,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
     }
     offset += static_cast<std::size_t>(descriptorSize);
   }
-  QStringDecoder decoder(RowDecoder::CodePageName(codePage), QStringConverter::Flag::Stateless);
+  QStringDecoder decoder = CodePageDecoder(codePage);
   for (JetColumn& column : result.columns) {
     std::size_t nameLength;
     if (j3) {
@@ -684,7 +687,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
     const Span nameBytes = def.Sub(offset, nameLength, "column name");
     if (j3) {
       column.name =
-          DecodeText(nameBytes.data, nameBytes.size, decoder.isValid() ? &decoder : nullptr);
+          DecodeText(nameBytes.data, nameBytes.size, &decoder);
     } else {
       column.name = Utf16Of(nameBytes.data, nameLength / 2);
     }
