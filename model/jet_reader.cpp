@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace velmora {
@@ -182,10 +184,20 @@ std::size_t FixedSize(JetType type, int declaredLength) {
   }
 }
 
+// Jet 3 text: the Windows code page named in the header (1252 Western, 936 Simplified Chinese...),
+// through Qt's ICU converters; Western when the code page is unknown.
+QStringDecoder CodePageDecoder(int codePage) {
+  QStringDecoder decoder(("windows-" + QByteArray::number(codePage)).constData(),
+                         QStringConverter::Flag::Stateless);
+  if (decoder.isValid()) return decoder;
+  return QStringDecoder("windows-1252", QStringConverter::Flag::Stateless);
+}
+
 struct TableDef {
   QString name;
   std::uint32_t page = 0;
   int numVarColumns = 0;
+  std::uint32_t rowCount = 0;
   std::uint32_t ownedMap = 0;
   std::vector<JetColumn> columns;  // sorted by column number
 };
@@ -230,6 +242,9 @@ struct JetDatabaseImpl {
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
   QByteArray LongValue(Span header) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
+  void ReadRows(const TableDef& def, const std::vector<int>& selected,
+                std::vector<std::vector<JetValue>>& rows) const;
+  Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
   const CatalogEntry& Find(const QString& table) const;
 };
 
@@ -239,28 +254,32 @@ namespace {
 class RowDecoder {
  public:
   RowDecoder(const JetDatabaseImpl& db, const TableDef& def, std::vector<int> selected)
-      : db_(db), def_(def), selected_(std::move(selected)) {
-    if (db_.jet3()) {
-      decoder_.emplace(CodePageName(db_.codePage), QStringConverter::Flag::Stateless);
-      if (!decoder_->isValid()) {
-        decoder_.emplace("windows-1252", QStringConverter::Flag::Stateless);
-      }
-    }
+      : db_(db),
+        def_(def),
+        selected_(std::move(selected)),
+        texts_(selected_.size()),
+        lastTexts_(selected_.size()) {
+    if (db_.jet3()) decoder_.emplace(CodePageDecoder(db_.codePage));
   }
-
-  static QByteArray CodePageName(int codePage) { return "windows-" + QByteArray::number(codePage); }
 
   void Decode(Span row, std::vector<JetValue>& out);
 
  private:
-  JetValue Fixed(const JetColumn& column, Span row, std::size_t fixedStart, std::size_t fixedLimit);
-  JetValue Variable(const JetColumn& column, Span value);
+  JetValue Fixed(std::size_t slot, const JetColumn& column, Span row, std::size_t fixedStart,
+                 std::size_t fixedLimit);
+  JetValue Variable(std::size_t slot, const JetColumn& column, Span value);
+  QString Text(std::size_t slot, const std::uint8_t* data, std::size_t size);
 
   const JetDatabaseImpl& db_;
   const TableDef& def_;
   std::vector<int> selected_;  // indexes into def_.columns
   std::optional<QStringDecoder> decoder_;
   std::vector<std::size_t> offsets_;
+  std::size_t longValueBytes_ = 0;
+  // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
+  // repeat the same few side, part and pin names, and shared strings cost no allocation.
+  std::vector<std::unordered_map<std::string_view, QString>> texts_;
+  std::vector<std::pair<std::string_view, QString>> lastTexts_;
 };
 
 void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
@@ -313,8 +332,8 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
 
   out.clear();
   out.reserve(selected_.size());
-  for (int index : selected_) {
-    const JetColumn& column = def_.columns[static_cast<std::size_t>(index)];
+  for (std::size_t slot = 0; slot < selected_.size(); ++slot) {
+    const JetColumn& column = def_.columns[static_cast<std::size_t>(selected_[slot])];
     const std::size_t number = static_cast<std::size_t>(column.number);
     const bool bit =
         number < columnCount && ((row.data[maskStart + number / 8] >> (number % 8)) & 1);
@@ -327,7 +346,7 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
       continue;
     }
     if (column.fixed) {
-      out.push_back(Fixed(column, row, fixedStart, fixedLimit));
+      out.push_back(Fixed(slot, column, row, fixedStart, fixedLimit));
       continue;
     }
     const std::size_t k = static_cast<std::size_t>(column.varIndex);
@@ -344,12 +363,12 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
                .arg(end)
                .arg(length));
     }
-    out.push_back(Variable(column, Span{row.data + begin, end - begin}));
+    out.push_back(Variable(slot, column, Span{row.data + begin, end - begin}));
   }
 }
 
-JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedStart,
-                           std::size_t fixedLimit) {
+JetValue RowDecoder::Fixed(std::size_t slot, const JetColumn& column, Span row,
+                           std::size_t fixedStart, std::size_t fixedLimit) {
   const std::size_t size = FixedSize(column.type, column.length);
   const std::size_t offset = fixedStart + static_cast<std::size_t>(column.fixedOffset);
   if (offset + size > fixedLimit) {
@@ -382,6 +401,7 @@ JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedS
     case JetType::kDecimal:
       return JetValue(JetDecimal{DecimalText(p, column.scale)});
     case JetType::kText:
+      return JetValue(Text(slot, p, size));
     case JetType::kMemo:
       return JetValue(db_.DecodeText(p, size, decoder_ ? &*decoder_ : nullptr));
     default:
@@ -389,13 +409,35 @@ JetValue RowDecoder::Fixed(const JetColumn& column, Span row, std::size_t fixedS
   }
 }
 
-JetValue RowDecoder::Variable(const JetColumn& column, Span value) {
+QString RowDecoder::Text(std::size_t slot, const std::uint8_t* data, std::size_t size) {
+  constexpr std::size_t kMaxShared = 4096;
+  const std::string_view key(reinterpret_cast<const char*>(data), size);
+  auto& last = lastTexts_[slot];
+  if (last.first == key && !last.second.isNull()) return last.second;
+  auto& cache = texts_[slot];
+  if (const auto it = cache.find(key); it != cache.end()) {
+    last = *it;
+    return it->second;
+  }
+  QString text = db_.DecodeText(data, size, decoder_ ? &*decoder_ : nullptr);
+  if (cache.size() < kMaxShared) cache.emplace(key, text);
+  last = {key, text};
+  return text;
+}
+
+JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span value) {
   switch (column.type) {
     case JetType::kText:
-      return JetValue(db_.DecodeText(value.data, value.size, decoder_ ? &*decoder_ : nullptr));
+      return JetValue(Text(slot, value.data, value.size));
     case JetType::kMemo:
     case JetType::kOle: {
       QByteArray data = db_.LongValue(value);
+      // Jet stores each long value once, so together they cannot outgrow the file; rows that
+      // all point at one long chain would otherwise multiply it.
+      longValueBytes_ += static_cast<std::size_t>(data.size());
+      if (longValueBytes_ > 2 * static_cast<std::size_t>(db_.bytes.size()) + (1u << 20)) {
+        Fail(QStringLiteral("the table's memo values add up to more than the file holds"));
+      }
       if (column.type == JetType::kOle) return JetValue(std::move(data));
       return JetValue(db_.DecodeText(reinterpret_cast<const std::uint8_t*>(data.constData()),
                                      static_cast<std::size_t>(data.size()),
@@ -416,7 +458,9 @@ void JetDatabaseImpl::ParseHeader() {
   if (size < 0x18 + 128 || data[0] != kPageHeader ||
       std::memcmp(data + 4, kMagic, sizeof kMagic) != 0) {
     if (size >= 0x14 + 1 && std::memcmp(data + 4, "Standard ACE DB", 15) == 0) {
-      Throw(QStringLiteral("is an Access 2007 or later database, which is not supported"));
+      throw JetError(
+          Prefix() +
+          QStringLiteral(" is an Access 2007 or later database, which is not supported"));
     }
     throw JetError(Prefix() + QStringLiteral(" is not a Jet database"));
   }
@@ -428,11 +472,13 @@ void JetDatabaseImpl::ParseHeader() {
     version = 4;
     pageSize = 4096;
   } else {
-    Throw(QStringLiteral("has an unsupported Jet version (%1)").arg(versionByte));
+    throw JetError(Prefix() +
+                   QStringLiteral(" has an unsupported Jet version (%1)").arg(versionByte));
   }
   pageCount = static_cast<std::uint32_t>(
       std::min<std::size_t>(size / pageSize, std::numeric_limits<std::uint32_t>::max()));
-  if (pageCount < 3) Throw(QStringLiteral("is truncated (%1 bytes)").arg(size));
+  if (pageCount < 3)
+    throw JetError(Prefix() + QStringLiteral(" is truncated (%1 bytes)").arg(size));
 
   std::array<std::uint8_t, 128> region;
   const std::size_t regionSize = jet3() ? 126 : 128;
@@ -460,6 +506,10 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
   if (!jet3()) {
     if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
       // Compressed Unicode: single bytes are U+0000..U+00FF; a zero byte toggles to UCS-2.
+      if (std::memchr(data + 2, 0, size - 2) == nullptr) {
+        return QString::fromLatin1(reinterpret_cast<const char*>(data + 2),
+                                   static_cast<qsizetype>(size - 2));
+      }
       QString text;
       text.reserve(static_cast<qsizetype>(size));
       bool compressed = true;
@@ -483,7 +533,8 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
   }
   bool ascii = true;
   for (std::size_t i = 0; i < size && ascii; ++i) ascii = data[i] < 0x80;
-  if (ascii || decoder == nullptr) {
+  // Without ICU (a Qt built without it) only Latin-1 is left.
+  if (ascii || decoder == nullptr || !decoder->isValid()) {
     return QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   }
   return decoder->decode(QByteArrayView(data, static_cast<qsizetype>(size)));
@@ -491,8 +542,11 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
 
 // Bytes of row (pointer & 0xFF) on data page (pointer >> 8), whatever its flags.
 Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const {
-  const std::uint32_t pageNumber = pointer >> 8;
-  const std::uint32_t rowIndex = pointer & 0xFF;
+  return RowAt(pointer >> 8, pointer & 0xFF, forLongValue);
+}
+
+Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
+                            bool forLongValue) const {
   const Span page = PageSpan(pageNumber);
   if (page.data[0] != kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
@@ -579,6 +633,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
   result.page = firstPage;
   const std::size_t base = j3 ? 20 : 40;  // table type byte
   result.numVarColumns = def.U16(base + 3, "table definition");
+  result.rowCount = def.U32(j3 ? 12 : 16, "table definition");
   const std::size_t columnCount = def.U16(base + 5, "table definition");
   const std::uint64_t realIndexCount = def.U32(base + 11, "table definition");
   result.ownedMap = def.U32(base + 15, "table definition");
@@ -619,7 +674,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
     }
     offset += static_cast<std::size_t>(descriptorSize);
   }
-  QStringDecoder decoder(RowDecoder::CodePageName(codePage), QStringConverter::Flag::Stateless);
+  QStringDecoder decoder = CodePageDecoder(codePage);
   for (JetColumn& column : result.columns) {
     std::size_t nameLength;
     if (j3) {
@@ -632,7 +687,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
     const Span nameBytes = def.Sub(offset, nameLength, "column name");
     if (j3) {
       column.name =
-          DecodeText(nameBytes.data, nameBytes.size, decoder.isValid() ? &decoder : nullptr);
+          DecodeText(nameBytes.data, nameBytes.size, &decoder);
     } else {
       column.name = Utf16Of(nameBytes.data, nameLength / 2);
     }
@@ -644,20 +699,22 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
 }
 
 std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) const {
-  std::vector<std::uint32_t> candidates;
-  const Span map = RowOnPage(def.ownedMap, false);
-  const auto scanAll = [&] {
-    candidates.clear();
-    for (std::uint32_t p = 1; p < pageCount; ++p) candidates.push_back(p);
+  // One flag per page of the file, so that a map listing pages twice cannot grow anything.
+  std::vector<bool> listed(pageCount, false);
+  const auto list = [&](std::uint64_t page) {
+    if (page >= pageCount) {
+      Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
+    }
+    listed[static_cast<std::size_t>(page)] = true;
   };
+  const Span map = RowOnPage(def.ownedMap, false);
   if (map.size == 0) return {};
   if (map.data[0] == 0) {
     const std::uint32_t base = map.U32(1, "usage map");
-    for (std::size_t k = 0; 5 + k / 8 < map.size; ++k) {
-      if ((map.data[5 + k / 8] >> (k % 8)) & 1) {
-        const std::uint64_t page = static_cast<std::uint64_t>(base) + k;
-        if (page >= pageCount) break;
-        candidates.push_back(static_cast<std::uint32_t>(page));
+    for (std::size_t i = 5; i < map.size; ++i) {
+      if (map.data[i] == 0) continue;
+      for (int bit = 0; bit < 8; ++bit) {
+        if ((map.data[i] >> bit) & 1) list(static_cast<std::uint64_t>(base) + (i - 5) * 8 + bit);
       }
     }
   } else if (map.data[0] == 1) {
@@ -666,27 +723,25 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
     for (std::size_t j = 0; j < entries; ++j) {
       const std::uint32_t bitmapPage = Le32(map.data + 1 + 4 * j);
       if (bitmapPage == 0) continue;
-      if (j * perBitmap >= pageCount) break;
       const Span bitmap = PageSpan(bitmapPage);
       if (bitmap.data[0] != kPageUsageBitmap) {
         Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapPage));
       }
-      for (std::uint64_t k = 0; k < perBitmap; ++k) {
-        const std::uint64_t page = j * perBitmap + k;
-        if (page >= pageCount) break;
-        if ((bitmap.data[4 + k / 8] >> (k % 8)) & 1) {
-          candidates.push_back(static_cast<std::uint32_t>(page));
+      for (std::size_t i = 4; i < pageSize; ++i) {
+        if (bitmap.data[i] == 0) continue;
+        for (int bit = 0; bit < 8; ++bit) {
+          if ((bitmap.data[i] >> bit) & 1) list(j * perBitmap + (i - 4) * 8 + bit);
         }
       }
     }
   } else {
-    scanAll();
+    // Unknown map kind: fall back to every page of the file.
+    std::fill(listed.begin() + 1, listed.end(), true);
   }
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // Maps can list stale pages: keep only data pages that this table owns.
   std::vector<std::uint32_t> pages;
-  for (std::uint32_t p : candidates) {
+  for (std::uint32_t p = 0; p < pageCount; ++p) {
+    if (!listed[p]) continue;
     const Span span = PageSpan(p);
     if (span.data[0] == kPageData && Le32(span.data + 4) == def.page) pages.push_back(p);
   }
@@ -715,10 +770,21 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
     }
   }
 
+  ReadRows(def, selected, table.rows);
+  return table;
+}
+
+void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& selected,
+                               std::vector<std::vector<JetValue>>& rows) const {
   RowDecoder decoder(*this, def, selected);
   const std::size_t tableStart = jet3() ? 10 : 14;
   const std::vector<std::uint32_t> pages = TablePages(def);
-  std::vector<JetValue> values;
+  // The stored row count may be stale, so it only sizes the first allocation.
+  rows.reserve(std::min<std::size_t>(def.rowCount, pages.size() * 256));
+  // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
+  // produce by the size of the file.
+  const std::size_t valueBudget = 8 * static_cast<std::size_t>(bytes.size()) + (1u << 20);
+  std::size_t values = 0;
   for (std::uint32_t pageNumber : pages) {
     const Span page = PageSpan(pageNumber);
     const std::size_t rowCount = page.U16(tableStart - 2, "row count");
@@ -728,8 +794,8 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
     for (std::size_t i = 0; i < rowCount; ++i) {
       const std::uint16_t entryWord = Le16(page.data + tableStart + 2 * i);
       if (entryWord & 0x8000) continue;  // deleted, or the relocated body of an overflow row
-      std::uint32_t pointer = (pageNumber << 8) | static_cast<std::uint32_t>(i);
-      Span row = RowOnPage(pointer, false);
+      Span row = RowAt(pageNumber, i, false);
+      std::uint32_t pointer = 0;
       int hops = 0;
       std::uint16_t flags = entryWord;
       while (flags & 0x4000) {
@@ -743,28 +809,37 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
         flags = Le16(target.data + tableStart + 2 * (pointer & 0xFF));
       }
       if (row.size == 0) continue;
-      decoder.Decode(row, values);
-      table.rows.push_back(values);
+      values += selected.size();
+      if (values > valueBudget) {
+        Fail(QStringLiteral("the table holds more values than a file of this size can"));
+      }
+      decoder.Decode(row, rows.emplace_back());
     }
   }
-  return table;
 }
 
 void JetDatabaseImpl::ReadCatalog() {
-  CatalogEntry catalog{QStringLiteral("MSysObjects"), 2};
-  const JetTable objects = Read(catalog, nullptr);
-  const int id = objects.ColumnIndex(QStringLiteral("Id"));
-  const int name = objects.ColumnIndex(QStringLiteral("Name"));
-  const int type = objects.ColumnIndex(QStringLiteral("Type"));
-  const int flags = objects.ColumnIndex(QStringLiteral("Flags"));
-  if (id < 0 || name < 0 || type < 0 || flags < 0) {
-    Fail(QStringLiteral("the catalog lacks one of its columns Id, Name, Type, Flags"));
+  // Only the columns needed: the catalog's property blobs are never decoded.
+  JetTable objects;
+  const TableDef def = LoadTableDef(2, QStringLiteral("MSysObjects"));
+  objects.columns = def.columns;
+  std::vector<int> selected;
+  for (const char* column : {"Id", "Name", "Type", "Flags"}) {
+    selected.push_back(objects.ColumnIndex(QLatin1String(column)));
+    if (selected.back() < 0) {
+      Fail(QStringLiteral("the catalog lacks one of its columns Id, Name, Type, Flags"));
+    }
   }
+  ReadRows(def, selected, objects.rows);
+  const std::size_t id = 0;
+  const std::size_t name = 1;
+  const std::size_t type = 2;
+  const std::size_t flags = 3;
   for (const auto& row : objects.rows) {
-    const auto typeValue = NumberOf(row[static_cast<std::size_t>(type)]);
-    const auto idValue = NumberOf(row[static_cast<std::size_t>(id)]);
-    const auto flagsValue = NumberOf(row[static_cast<std::size_t>(flags)]);
-    const auto* tableName = std::get_if<QString>(&row[static_cast<std::size_t>(name)]);
+    const auto typeValue = NumberOf(row[type]);
+    const auto idValue = NumberOf(row[id]);
+    const auto flagsValue = NumberOf(row[flags]);
+    const auto* tableName = std::get_if<QString>(&row[name]);
     if (!typeValue || !idValue || tableName == nullptr || *typeValue != 1) continue;
     const std::uint32_t flagBits =
         static_cast<std::uint32_t>(static_cast<std::int64_t>(flagsValue.value_or(0)));
@@ -778,7 +853,7 @@ const CatalogEntry& JetDatabaseImpl::Find(const QString& table) const {
   for (const CatalogEntry& entry : tables) {
     if (entry.name.compare(table, Qt::CaseInsensitive) == 0) return entry;
   }
-  Throw(QStringLiteral("has no table '%1'").arg(table));
+  throw JetError(Prefix() + QStringLiteral(" has no table '%1'").arg(table));
 }
 
 // ---- public interface ----
@@ -806,7 +881,7 @@ JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName)
   try {
     impl->ReadCatalog();
   } catch (const Damage& damage) {
-    impl->Throw(QStringLiteral("its table catalog is damaged: ") + damage.message);
+    impl->Throw(QStringLiteral("the table catalog is damaged: ") + damage.message);
   }
   return JetDatabase(std::move(impl));
 }
