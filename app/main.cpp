@@ -24,11 +24,10 @@ int main(int argc, char** argv) {
     return velmora::RunDumpTable(arguments[1], arguments[2], out, err);
   }
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(VELMORA_TITLE);
-  QApplication::setApplicationVersion(VELMORA_VERSION);
-
   if (arguments.value(0) == "--export-png") {
+    // Drawing needs no screen: the export works on a machine without a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     velmora::ExportRequest request;
     QString usage;
     if (!velmora::ParseExportArguments(arguments.mid(1), request, usage)) {
@@ -37,6 +36,10 @@ int main(int argc, char** argv) {
     }
     return velmora::ExportPng(request, err);
   }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(VELMORA_TITLE);
+  QApplication::setApplicationVersion(VELMORA_VERSION);
   if (arguments.size() > 1 || arguments.value(0).startsWith("--")) {
     err << "usage: velmora [FILE]\n"
            "       velmora --export-png OUT.png [--bottom] [--size WxH] FILE\n"

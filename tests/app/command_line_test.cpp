@@ -1,0 +1,92 @@
+#include <QImage>
+#include <QProcess>
+#include <QtTest>
+
+#include "tests/support/board_fixtures.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+Run Velmora(const QStringList& arguments) {
+  QProcess process;
+  process.start(VELMORA_EXECUTABLE, arguments);
+  Run run;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    return run;
+  }
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+}  // namespace
+
+// The viewer's command-line uses, run as a user runs them.
+class CommandLineTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir;
+  QString board;
+
+ private slots:
+  void initTestCase() { board = WriteSmallBoard(dir); }
+
+  void exportsTheFittedBoardTopAndBottom() {
+    const QString top = dir.filePath("top.png");
+    const QString bottom = dir.filePath("bottom.png");
+    QCOMPARE(Velmora({"--export-png", top, "--size", "400x300", board}).exitCode, 0);
+    QCOMPARE(Velmora({"--export-png", bottom, "--bottom", "--size", "400x300", board}).exitCode,
+             0);
+    const QImage topImage(top);
+    const QImage bottomImage(bottom);
+    QCOMPARE(topImage.size(), QSize(400, 300));
+    // The outline spans 90 % of the height, centred: red at the middle of its bottom edge.
+    const int edge = 150 + qRound(0.45 * 300) - 1;
+    bool red = false;
+    for (int y = edge - 2; y <= edge + 2; ++y) red |= topImage.pixel(200, y) == 0xFFFF0000u;
+    QVERIFY(red);
+    // The two sides show different pins.
+    QVERIFY(topImage != bottomImage);
+  }
+
+  void failuresExitWithTwoAndSayWhy_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing board") << QStringList{"--export-png", "x.png", "nowhere.vz"}
+                                   << "nowhere.vz";
+    QTest::newRow("bad size") << QStringList{"--export-png", "x.png", "--size", "big", "b.vz"}
+                              << "--size";
+    QTest::newRow("dump of an unknown table") << QStringList{"--dump-table", "BOARD", "nothing"}
+                                              << "nothing";
+  }
+
+  void failuresExitWithTwoAndSayWhy() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.replaceInStrings("BOARD", board);
+    const Run run = Velmora(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+  }
+
+  void dumpsATable() {
+    const Run run = Velmora({"--dump-table", board, "Nail"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("X,Y,Nail,Type,Grid,NetName,tb"), qPrintable(run.out));
+    QCOMPARE(run.out.trimmed().split('\n').size(), 4);
+  }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "command_line_test.moc"
