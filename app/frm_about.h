@@ -2,13 +2,14 @@
 // The About window: title, version, the program's icon, and a way to the desktop's
 // system-information tool.
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 
+#include "interaction/fixed_dialog.h"
+
 namespace velmora {
 
-class frmAbout : public QDialog {
+class frmAbout : public FixedDialog {
   Q_OBJECT
 
  public:

@@ -2,8 +2,6 @@
 
 #include <QFrame>
 
-#include "model/numbers.h"
-
 namespace velmora {
 
 namespace {
@@ -34,18 +32,11 @@ constexpr int kSeparators[] = {1680, 4080, 4800};
 }  // namespace
 
 frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  const auto px = [twipsPerPixel](double twips) {
-    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel));
-  };
-  setWindowTitle("Help");
-  setModal(true);
-  setFixedSize(px(4935), px(6510));
+    : FixedDialog(twipsPerPixel, 4935, 6510, "Help", parent) {
   for (const HelpLine& line : kLines) {
     auto* label = new QLabel(QString::fromUtf16(line.caption), this);
-    label->move(px(840), px(line.top));
-    label->resize(std::max(label->sizeHint().width(), px(4935 - 840)), px(255));
+    label->move(Px(840), Px(line.top));
+    label->resize(std::max(label->sizeHint().width(), Px(4935 - 840)), Px(255));
     labels.push_back(label);
   }
   // Etched separators: a dark line with a light one just below it.
@@ -53,10 +44,10 @@ frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(px(120), px(top), px(4935 - 240), px(35) + 1);
+    line->setGeometry(Px(120), Px(top), Px(4935 - 240), Px(35) + 1);
   }
   cmdClose = new QPushButton("&Close", this);
-  cmdClose->setGeometry(px(1080), px(5880), px(2175), px(375));
+  Place(cmdClose, 1080, 5880, 2175, 375);
   cmdClose->setDefault(true);
   connect(cmdClose, &QPushButton::clicked, this, &frmHelp::cmdClose_Click);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The key help page: every key and mouse gesture, on a fixed dialog.
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <vector>
 
+#include "interaction/fixed_dialog.h"
+
 namespace velmora {
 
-class frmHelp : public QDialog {
+class frmHelp : public FixedDialog {
   Q_OBJECT
 
  public:

@@ -2,16 +2,16 @@
 // The nail detail window: the nail, its net and everything on that net, in a modal dialog that is
 // refilled at every showing.
 
-#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include "interaction/fixed_dialog.h"
 #include "interaction/nail_detail.h"
 
 namespace velmora {
 
-class frmNailDetail : public QDialog {
+class frmNailDetail : public FixedDialog {
   Q_OBJECT
 
  public:

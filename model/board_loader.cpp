@@ -80,13 +80,7 @@ LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasH
 }
 
 void ReplaceBoard(BoardModel& model, LoadedBoard&& board) {
-  model.outline = std::move(board.outline);
-  model.topPins = std::move(board.topPins);
-  model.bottomPins = std::move(board.bottomPins);
-  model.topParts = std::move(board.topParts);
-  model.bottomParts = std::move(board.bottomParts);
-  model.topNails = std::move(board.topNails);
-  model.bottomNails = std::move(board.bottomNails);
+  static_cast<BoardLists&>(model) = std::move(static_cast<BoardLists&>(board));
   model.scale = board.scale;
   model.boardRefX = board.boardRefX;
   model.boardRefY = board.boardRefY;

@@ -10,14 +10,7 @@
 
 namespace velmora {
 
-struct LoadedBoard {
-  std::vector<OutlinePoint> outline;
-  std::vector<PinRecord> topPins;
-  std::vector<PinRecord> bottomPins;
-  std::vector<PartBox> topParts;
-  std::vector<PartBox> bottomParts;
-  std::vector<NailRecord> topNails;
-  std::vector<NailRecord> bottomNails;
+struct LoadedBoard : BoardLists {
   std::int32_t scale = 0;
   double boardRefX = 0;  // canvas units, before centring
   double boardRefY = 0;

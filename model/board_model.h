@@ -66,8 +66,8 @@ enum QBColorIndex : std::int16_t {
   kQBLightMagenta = 13,
 };
 
-// The seven lists and the window-level state, with their start-up defaults.
-struct BoardModel {
+// The seven lists of one board.
+struct BoardLists {
   std::vector<OutlinePoint> outline;
   std::vector<PinRecord> topPins;
   std::vector<PinRecord> bottomPins;
@@ -75,7 +75,10 @@ struct BoardModel {
   std::vector<PartBox> bottomParts;
   std::vector<NailRecord> topNails;
   std::vector<NailRecord> bottomNails;
+};
 
+// The seven lists and the window-level state, with their start-up defaults.
+struct BoardModel : BoardLists {
   std::int32_t scale = 250;
   double boardRefX = 0;
   double boardRefY = 0;

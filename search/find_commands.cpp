@@ -30,6 +30,11 @@ void MarkNet(std::vector<Record>& records, std::vector<ListIndex>& listed, const
   }
 }
 
+FindOutcome Outcome(FindOutcome::View view, std::optional<QString> status = {},
+                    FindTarget target = {}) {
+  return FindOutcome{view, target, std::move(status)};
+}
+
 template <typename Record, typename Field>
 QString FirstOf(const std::vector<Record>& records, Field field) {
   return records.empty() ? QString() : field(records.front());
@@ -80,20 +85,17 @@ FindOutcome FindComponent(BoardModel& model, Prompts& prompts) {
     for (qsizetype i = 1; i < pieces.size(); ++i) list += " " + s + "." + pieces[i];
     MarkPins(model, list);
   }
-  FindOutcome outcome;
   for (const bool top : {true, false}) {
     std::vector<PartBox>& parts = top ? model.topParts : model.bottomParts;
     for (ListIndex i = 0; i < Count(parts); ++i) {
       if (parts[static_cast<size_t>(i)].name != s) continue;
       parts[static_cast<size_t>(i)].color = model.partHighlightColor;
       (top ? model.hilitTopParts : model.hilitBottomParts).push_back(i);
-      outcome.view = FindOutcome::View::BringIntoView;
-      outcome.target = FindTarget{FindTarget::Kind::Part, top, i};
-      return outcome;
+      return Outcome(FindOutcome::View::BringIntoView, std::nullopt,
+                     FindTarget{FindTarget::Kind::Part, top, i});
     }
   }
-  outcome.view = FindOutcome::View::Redraw;
-  return outcome;
+  return Outcome(FindOutcome::View::Redraw);
 }
 
 FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
@@ -104,20 +106,15 @@ FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
   const std::optional<FindTarget> hit =
       MarkPins(model, NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " +
                           NormaliseInput(fields[2]));
-  FindOutcome outcome;
-  if (!hit) {
-    outcome.view = FindOutcome::View::Redraw;
-    return outcome;
-  }
+  if (!hit) return Outcome(FindOutcome::View::Redraw);
   const PinRecord& pin = (hit->top ? model.topPins : model.bottomPins)[hit->index];
   const QString number = QString::number(pin.pin);
-  outcome.status = hit->top ? "Part:" + pin.part + "  Number:" + number + " Name:" + pin.name +
-                                  " Net:" + pin.net
-                            : "Part:" + pin.part + " Number:" + number + " Name:" + pin.name +
-                                  "  Net:" + pin.net;
-  outcome.view = FindOutcome::View::BringIntoView;
-  outcome.target = *hit;
-  return outcome;
+  // The two sides space their texts differently.
+  const QString status = hit->top ? "Part:" + pin.part + "  Number:" + number + " Name:" +
+                                        pin.name + " Net:" + pin.net
+                                  : "Part:" + pin.part + " Number:" + number + " Name:" +
+                                        pin.name + "  Net:" + pin.net;
+  return Outcome(FindOutcome::View::BringIntoView, status, *hit);
 }
 
 FindOutcome FindNail(BoardModel& model, Prompts& prompts) {
@@ -147,17 +144,12 @@ FindOutcome FindNail(BoardModel& model, Prompts& prompts) {
       }
     }
   }
-  FindOutcome outcome;
-  if (!first) {
-    outcome.view = FindOutcome::View::Redraw;
-    return outcome;
-  }
+  if (!first) return Outcome(FindOutcome::View::Redraw);
   const NailRecord& nail = (first->top ? model.topNails : model.bottomNails)[first->index];
-  outcome.status = "Nail:" + nail.nail + " Net:" + nail.netName + " Type:" + nail.type +
-                   "  Grid:" + nail.grid;
-  outcome.view = FindOutcome::View::BringIntoView;
-  outcome.target = *first;
-  return outcome;
+  return Outcome(FindOutcome::View::BringIntoView,
+                 "Nail:" + nail.nail + " Net:" + nail.netName + " Type:" + nail.type +
+                     "  Grid:" + nail.grid,
+                 *first);
 }
 
 FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
@@ -172,10 +164,7 @@ FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
   MarkNet(model.bottomPins, model.hilitBottomPins, s, model.highlightColor, pinNet);
   MarkNet(model.topNails, model.hilitTopNails, s, model.highlightColor, nailNet);
   MarkNet(model.bottomNails, model.hilitBottomNails, s, model.highlightColor, nailNet);
-  FindOutcome outcome;
-  outcome.status = "Net:" + s;
-  outcome.view = FindOutcome::View::Fit;
-  return outcome;
+  return Outcome(FindOutcome::View::Fit, "Net:" + s);
 }
 
 std::pair<double, double> TargetPoint(const BoardModel& model, const FindTarget& target) {

@@ -2,11 +2,12 @@
 // The find dialog: up to three names in one go. It holds no search logic; Enter moves to the next
 // field as Tab does, and a field entered keeps its text with the caret at its end.
 
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+
+#include "interaction/fixed_dialog.h"
 
 namespace velmora {
 
@@ -22,7 +23,7 @@ class FindField : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
 };
 
-class frmFind : public QDialog {
+class frmFind : public FixedDialog {
   Q_OBJECT
 
  public:

@@ -60,6 +60,21 @@ PixelStamps& CachedStamps(StampCache& cache, double reach, PixelStamps::Shape sh
   return *cache.stamps;
 }
 
+// Consecutive points joined in the outline's colour, every coordinate divided by divisor; no
+// line closes the outline.
+void DrawOutlineScaled(const std::vector<OutlinePoint>& outline, Canvas& canvas, double divisor) {
+  const ListIndex n = Count(outline);
+  if (n < 2) return;
+  QPainter painter;
+  canvas.BeginTwipsPainter(painter);
+  painter.setPen(CosmeticPen(kOutlineColor));
+  for (ListIndex i = 0; i + 1 < n; ++i) {
+    const OutlinePoint& a = outline[static_cast<size_t>(i)];
+    const OutlinePoint& b = outline[static_cast<size_t>(i) + 1];
+    painter.drawLine(QPointF(a.x / divisor, a.y / divisor), QPointF(b.x / divisor, b.y / divisor));
+  }
+}
+
 // Text starts at its top-left corner and runs right and down: it cannot show when that corner
 // lies past the right or bottom edge, or far enough above or left of the canvas.
 bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) {
@@ -86,16 +101,7 @@ void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
 }
 
 void DrawOutline(const BoardModel& model, Canvas& picture1) {
-  const ListIndex n = Count(model.outline);
-  if (n < 2) return;
-  QPainter painter;
-  picture1.BeginTwipsPainter(painter);
-  painter.setPen(CosmeticPen(kOutlineColor));
-  for (ListIndex i = 0; i + 1 < n; ++i) {
-    const OutlinePoint& a = model.outline[i];
-    const OutlinePoint& b = model.outline[i + 1];
-    painter.drawLine(QPointF(a.x, a.y), QPointF(b.x, b.y));
-  }
+  DrawOutlineScaled(model.outline, picture1, 1);
 }
 
 void DrawPins(const BoardModel& model, Canvas& picture1) {
@@ -217,17 +223,7 @@ QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1,
       std::max<std::int32_t>(1, RoundToInt32(picture1.Width() / picNavigate.Width()).value_or(1));
   picNavigate.SetPicture(QImage());
   picNavigate.Cls();
-  const ListIndex n = Count(model.outline);
-  if (n >= 2) {
-    QPainter painter;
-    picNavigate.BeginTwipsPainter(painter);
-    painter.setPen(CosmeticPen(kOutlineColor));
-    for (ListIndex i = 0; i + 1 < n; ++i) {
-      const OutlinePoint& a = model.outline[i];
-      const OutlinePoint& b = model.outline[i + 1];
-      painter.drawLine(QPointF(a.x / k, a.y / k), QPointF(b.x / k, b.y / k));
-    }
-  }
+  DrawOutlineScaled(model.outline, picNavigate, k);
   return picNavigate.Image();
 }
 

@@ -3,7 +3,7 @@
 #include "app/form1.h"
 #include "interaction/picking.h"
 #include "tests/support/board_fixtures.h"
-#include "tests/support/fake_prompts.h"
+#include "tests/support/form_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -49,10 +49,8 @@ class BoardWindowTest : public QObject {
 
   void init() {
     prompts = FakePrompts();
-    form = std::make_unique<Form1>();
-    form->SetPrompts(&prompts);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form = ShowForm(prompts);
+    QVERIFY(form);
   }
 
   void cleanup() { form.reset(); }

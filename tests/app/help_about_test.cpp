@@ -5,7 +5,7 @@
 #include "app/frm_about.h"
 #include "app/frm_help.h"
 #include "app/sys_info.h"
-#include "tests/support/fake_prompts.h"
+#include "tests/support/form_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -44,11 +44,8 @@ class HelpAboutTest : public QObject {
  private slots:
   void init() {
     prompts = FakePrompts();
-    form = std::make_unique<Form1>();
-    form->SetPrompts(&prompts);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->activateWindow();
+    form = ShowForm(prompts);
+    QVERIFY(form);
   }
 
   void cleanup() { form.reset(); }

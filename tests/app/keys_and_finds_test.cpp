@@ -2,7 +2,7 @@
 
 #include "app/form1.h"
 #include "tests/support/board_fixtures.h"
-#include "tests/support/fake_prompts.h"
+#include "tests/support/form_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -30,11 +30,8 @@ class KeysAndFindsTest : public QObject {
 
   void init() {
     prompts = FakePrompts();
-    form = std::make_unique<Form1>();
-    form->SetPrompts(&prompts);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->activateWindow();
+    form = ShowForm(prompts);
+    QVERIFY(form);
   }
 
   void cleanup() { form.reset(); }
