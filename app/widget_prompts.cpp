@@ -32,7 +32,10 @@ void WidgetPrompts::ShowMessage(const QString& text, Icon icon) {
 
 QString WidgetPrompts::InputBox(const QString& prompt, const QString& title) {
   bool ok = false;
-  const QString text = QInputDialog::getText(owner_, title, prompt, QLineEdit::Normal, QString(),
+  // A label breaks lines at a line feed; the carriage return before it would show as a glyph.
+  QString shown = prompt;
+  shown.replace("\r\n", "\n");
+  const QString text = QInputDialog::getText(owner_, title, shown, QLineEdit::Normal, QString(),
                                              &ok);
   return ok ? text : QString();
 }

@@ -30,5 +30,13 @@ if [ "$mode" = run ]; then
   [ -f "$demo" ] || exec "$build/app/velmora"
   exec "$build/app/velmora" "$demo"
 fi
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600)
+
+# The same tests again with the address and undefined-behaviour sanitizers: a bad file or a stale
+# index must never reach memory it does not own.
+sanitized="$here/build-sanitize"
+cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON \
+  -DVELMORA_BENCH=OFF >/dev/null
+cmake --build "$sanitized"
+cd "$sanitized"
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 900
