@@ -31,7 +31,10 @@ class TableReader {
 
   double Number(size_t row, int column) const {
     const JetValue& value = NonNull(row, column);
-    if (const std::optional<double> n = NumberOf(value)) return *n;
+    if (const std::optional<double> n = NumberOf(value)) {
+      if (std::isfinite(*n)) return *n;
+      Fail(row, column, "'" + TextOf(value) + "' is not a finite number");
+    }
     if (const auto* b = std::get_if<bool>(&value)) return *b ? -1 : 0;
     if (const auto* d = std::get_if<JetDateTime>(&value)) return d->days;
     if (const auto* text = std::get_if<QString>(&value)) {

@@ -76,6 +76,9 @@ LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasH
   };
   nails(data.bottomNails, board.bottomNails);
   nails(data.topNails, board.topNails);
+  bool finite = true;
+  ForEachPoint(board, [&finite](double& x, double& y) { finite &= std::isfinite(x + y); });
+  if (!finite) Refuse(fileName, "some coordinates lie too far off the board to be shown");
   return board;
 }
 

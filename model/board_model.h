@@ -77,6 +77,25 @@ struct BoardLists {
   std::vector<NailRecord> bottomNails;
 };
 
+// Calls f(x, y) on every coordinate pair of both sides, in the order outline, top pins, bottom
+// pins, top part boxes (first corner, then second), bottom part boxes, top nails, bottom nails.
+template <typename F>
+void ForEachPoint(BoardLists& model, F&& f) {
+  for (OutlinePoint& p : model.outline) f(p.x, p.y);
+  for (PinRecord& p : model.topPins) f(p.x, p.y);
+  for (PinRecord& p : model.bottomPins) f(p.x, p.y);
+  for (PartBox& b : model.topParts) {
+    f(b.x1, b.y1);
+    f(b.x2, b.y2);
+  }
+  for (PartBox& b : model.bottomParts) {
+    f(b.x1, b.y1);
+    f(b.x2, b.y2);
+  }
+  for (NailRecord& n : model.topNails) f(n.x, n.y);
+  for (NailRecord& n : model.bottomNails) f(n.x, n.y);
+}
+
 // The seven lists and the window-level state, with their start-up defaults.
 struct BoardModel : BoardLists {
   std::int32_t scale = 250;

@@ -41,7 +41,7 @@ void VerticalSpan(QImage& image, int x, int y0, int y1, QRgb color) {
 // Pixel index of a twips coordinate, clamped so that far-off coordinates stay representable.
 int PixelOf(double twips, double twipsPerPixel) {
   const double p = std::floor(twips / twipsPerPixel);
-  return static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
+  return std::isnan(p) ? -1 : static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
 }
 
 // Stamps of the size last drawn. Drawing happens on the one user-interface thread.

@@ -41,8 +41,8 @@ void PixelStamps::Stamp(QImage& image, double px, double py, QRgb color) {
   const double fy = std::floor(py);
   const int width = image.width();
   const int height = image.height();
-  // Far outside the image: nothing to write (and no integer overflow below).
-  if (fx < -margin_ || fy < -margin_ || fx >= width + margin_ || fy >= height + margin_) return;
+  // Far outside the image, or not a place at all: nothing to write (and no overflow below).
+  if (!(fx >= -margin_ && fy >= -margin_ && fx < width + margin_ && fy < height + margin_)) return;
   const int ix = static_cast<int>(fx);
   const int iy = static_cast<int>(fy);
   const int qx = std::min(kSteps - 1, static_cast<int>((px - fx) * kSteps));

@@ -10,25 +10,6 @@ namespace velmora {
 constexpr double kMinScale = 30;
 constexpr double kMaxScale = 256000;
 
-// Calls f(x, y) on every coordinate pair of both sides, in the order outline, top pins, bottom
-// pins, top part boxes (first corner, then second), bottom part boxes, top nails, bottom nails.
-template <typename F>
-void ForEachPoint(BoardModel& model, F&& f) {
-  for (OutlinePoint& p : model.outline) f(p.x, p.y);
-  for (PinRecord& p : model.topPins) f(p.x, p.y);
-  for (PinRecord& p : model.bottomPins) f(p.x, p.y);
-  for (PartBox& b : model.topParts) {
-    f(b.x1, b.y1);
-    f(b.x2, b.y2);
-  }
-  for (PartBox& b : model.bottomParts) {
-    f(b.x1, b.y1);
-    f(b.x2, b.y2);
-  }
-  for (NailRecord& n : model.topNails) f(n.x, n.y);
-  for (NailRecord& n : model.bottomNails) f(n.x, n.y);
-}
-
 // Scales every coordinate about (cx, cy) and multiplies scale by factor. Refused whole, and
 // false returned, when the new scale would be 30 or less or 256000 or more, or any coordinate
 // would stop being a finite number.

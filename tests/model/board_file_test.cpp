@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <limits>
 
 #include "model/board_loader.h"
 #include "tests/support/board_fixtures.h"
@@ -161,6 +162,8 @@ class BoardFileTest : public QObject {
     QTest::newRow("zero width") << 6 << "the board outline has no width";
     QTest::newRow("zero height") << 7 << "the board outline has no height";
     QTest::newRow("null r") << 8 << "table 'layout', row 1, column 'r'";
+    QTest::newRow("not a finite number") << 9 << "table 'pin', row 3, column 'Y': 'nan' is not a finite number";
+    QTest::newRow("a pin too far off the board") << 10 << "too far off the board";
   }
 
   void failures() {
@@ -195,6 +198,11 @@ class BoardFileTest : public QObject {
       case 6: tables = {LayoutTable({{3, 0, 0}, {3, 8, 0}}), pins, nails}; break;
       case 7: tables = {LayoutTable({{0, 2, 0}, {10, 2, 0}}), pins, nails}; break;
       case 8: layout.rows[0][2] = JetValue(); tables = {layout, pins, nails}; break;
+      case 9:
+        pins.rows[2][1] = std::numeric_limits<double>::quiet_NaN();
+        tables = {layout, pins, nails};
+        break;
+      case 10: pins.rows[2][0] = 1e307; tables = {layout, pins, nails}; break;
     }
     const QString path = WriteBoard(dir, QString("bad%1.vz").arg(recipe), tables);
     try {
