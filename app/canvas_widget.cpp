@@ -13,10 +13,11 @@ CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), c
   setMouseTracking(false);
 }
 
-void CanvasWidget::SetTwipsGeometry(float left, float top, float width, float height) {
+void CanvasWidget::SetTwipsGeometry(const TwipsRect& twips) {
   const double t = canvas_.TwipsPerPixel();
-  const auto px = [t](float twips) { return static_cast<int>(RoundHalfEven(twips / t)); };
-  const QRect rect(px(left), px(top), std::max(1, px(width)), std::max(1, px(height)));
+  const auto px = [t](float value) { return static_cast<int>(RoundHalfEven(value / t)); };
+  const QRect rect(px(twips.left), px(twips.top), std::max(1, px(twips.width)),
+                   std::max(1, px(twips.height)));
   setGeometry(rect);
   canvas_.ResizePixels(rect.size());
   update();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "view/canvas.h"
+#include "view/window_layout.h"
 
 namespace velmora {
 
@@ -17,7 +18,7 @@ class CanvasWidget : public QWidget {
   Canvas& canvas() { return canvas_; }
 
   // Place and size in twips; the canvas takes the widget's pixel size.
-  void SetTwipsGeometry(float left, float top, float width, float height);
+  void SetTwipsGeometry(const TwipsRect& rect);
 
   // Mouse position of an event, in twips.
   QPointF ToTwips(QPointF pixels) const;

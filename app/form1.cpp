@@ -6,8 +6,8 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 
 #include "app/frm_about.h"
@@ -32,12 +32,13 @@ constexpr float kStartTop = 450;
 // canvas's bottom allowance takes into account.
 constexpr float kFrameAllowanceHeight = 500;
 
-QFont SansBold(double pointSize) {
+// The window's fonts: a sans-serif in the size given.
+QFont Sans(double pointSize, bool bold) {
   QFont font;
   font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pointSize);
-  font.setBold(true);
+  font.setBold(bold);
   return font;
 }
 
@@ -54,26 +55,19 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
   view_.picture1.SetTwipsPerPixel(twipsPerPixel_);
   view_.picNavigate.SetTwipsPerPixel(twipsPerPixel_);
-  view_.picture1.SetFont(SansBold(12));
+  view_.picture1.SetFont(Sans(12, true));
   logo_ = QImage(":/velmora/logo.png");
 
   setWindowTitle("No Image");
   setWindowIcon(QIcon(":/velmora/icon.png"));
   client_ = new QWidget(this);
-  QFont controlFont;  // the window's own font: a small sans-serif
-  controlFont.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-  controlFont.setStyleHint(QFont::SansSerif);
-  controlFont.setPointSizeF(8);
-  client_->setFont(controlFont);
+  client_->setFont(Sans(8, false));
   setCentralWidget(client_);
   BuildControls();
   BuildMenus();
 
-  const auto px = [this](float twips) {
-    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
-  };
-  resize(px(kClientWidth), px(kClientHeight) + menuBar()->sizeHint().height());
-  move(px(kStartLeft), px(kStartTop));
+  resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
+  move(Px(kStartLeft), Px(kStartTop));
 
   ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
   prompts_ = ownPrompts_.get();
@@ -88,13 +82,11 @@ Form1::~Form1() { qApp->removeEventFilter(this); }
 void Form1::BuildControls() {
   Picture1 = new CanvasWidget(view_.picture1, client_);
   Picture1->setFocusPolicy(Qt::StrongFocus);
-  Picture1->SetTwipsGeometry(picture1Rect_.left, picture1Rect_.top, picture1Rect_.width,
-                             picture1Rect_.height);
+  Picture1->SetTwipsGeometry(picture1Rect_);
 
   picNavigate = new CanvasWidget(view_.picNavigate, client_);
   picNavigate->setToolTip("Press \"F3\" to show or hide it ");
-  picNavigate->SetTwipsGeometry(picNavigateRect_.left, picNavigateRect_.top,
-                                picNavigateRect_.width, picNavigateRect_.height);
+  picNavigate->SetTwipsGeometry(picNavigateRect_);
   picNavigate->hide();
 
   chkShowPartName = new QCheckBox("&Show part Name", client_);
@@ -103,12 +95,12 @@ void Form1::BuildControls() {
   PlaceTwips(chkEnableRightMouse, {120, 360, 2655, 195});
 
   Label1 = new QLabel("View", client_);
-  Label1->setFont(SansBold(9.75));
+  Label1->setFont(Sans(9.75, true));
   SetTextColor(Label1, QColor(0, 0, 0));
   PlaceTwips(Label1, {3360, 120, 615, 255});
 
   lblTB = new QLabel("No image", client_);
-  lblTB->setFont(SansBold(12));
+  lblTB->setFont(Sans(12, true));
   SetTextColor(lblTB, QColor(0, 0, 255));
   PlaceTwips(lblTB, {4080, 120, 1215, 375});
 
@@ -198,16 +190,15 @@ void Form1::BuildMenus() {
   connect(mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
 }
 
+int Form1::Px(float twips) const { return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_)); }
+
 void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
-  const auto px = [this](float twips) {
-    return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
-  };
-  QSize size(px(rect.width), px(rect.height));
+  QSize size(Px(rect.width), Px(rect.height));
   // Captions are never cut off: our fonts are wider than the ones the layout was drawn for.
   if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
     if (widget != Image1) size = size.expandedTo(widget->sizeHint());
   }
-  widget->setGeometry(QRect(QPoint(px(rect.left), px(rect.top)), size));
+  widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
 }
 
 QString Form1::StatusText() const { return statusPanel1_->text(); }
@@ -237,15 +228,13 @@ void Form1::Form_Resize() {
   const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
   const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
   LayOutCanvas(formWidth, formHeight, stbBarRect_.height, picture1Rect_);
-  Picture1->SetTwipsGeometry(picture1Rect_.left, picture1Rect_.top, picture1Rect_.width,
-                             picture1Rect_.height);
+  Picture1->SetTwipsGeometry(picture1Rect_);
   // The status bar keeps to the bottom edge at full width, as a docked bar does.
   stbBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - stbBarRect_.height;
   stbBarRect_.width = formWidth;
   PlaceTwips(stbBar, stbBarRect_);
   if (PlaceNavigator(picture1Rect_, picNavigateRect_)) {
-    picNavigate->SetTwipsGeometry(picNavigateRect_.left, picNavigateRect_.top,
-                                  picNavigateRect_.width, picNavigateRect_.height);
+    picNavigate->SetTwipsGeometry(picNavigateRect_);
     DrawLogo(view_.picture1, logo_);
     Picture1->update();
   }
@@ -325,8 +314,8 @@ void Form1::ZoomOut() {
 }
 
 void Form1::ZoomPerfect() {
-  ScaleAbout(model_, PerfectZoomFactor(model_, view_.picture1.Width(), view_.picture1.Height()),
-             0, 0);
+  ScaleAbout(model_, PerfectZoomFactor(model_, view_.picture1.Width(), view_.picture1.Height()), 0,
+             0);
   const float w = view_.picture1.Width();
   const float h = view_.picture1.Height();
   TranslateAll(ToSingle(w / 2 - model_.boardRefX), ToSingle(h / 2 - model_.boardRefY));
@@ -349,10 +338,17 @@ void Form1::BringIntoView(const FindTarget& target) {
 void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
   if (outcome.status) SetStatusText(*outcome.status);
   switch (outcome.view) {
-    case FindOutcome::View::Unchanged: break;
-    case FindOutcome::View::Redraw: RedrawBoard(); break;
-    case FindOutcome::View::BringIntoView: BringIntoView(outcome.target); break;
-    case FindOutcome::View::Fit: ZoomPerfect(); break;
+    case FindOutcome::View::Unchanged:
+      break;
+    case FindOutcome::View::Redraw:
+      RedrawBoard();
+      break;
+    case FindOutcome::View::BringIntoView:
+      BringIntoView(outcome.target);
+      break;
+    case FindOutcome::View::Fit:
+      ZoomPerfect();
+      break;
   }
 }
 
@@ -437,8 +433,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
 
 void Form1::Picture1_DblClick() {
   if (!BoardLoaded()) return;
-  ScaleAbout(model_, model_.downButton == 1 ? 2.0f : 0.5f, model_.lastMouseX,
-             model_.lastMouseY);
+  ScaleAbout(model_, model_.downButton == 1 ? 2.0f : 0.5f, model_.lastMouseX, model_.lastMouseY);
 }
 
 void Form1::Picture1_Wheel(int angleDelta, float x, float y) {
@@ -513,20 +508,47 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const float w = view_.picture1.Width();
   const float h = view_.picture1.Height();
   switch (CommandForKey(key, modifiers)) {
-    case KeyCommand::None: return false;
-    case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;
-    case KeyCommand::PanUpKey: TranslateAll(0, h / 10); break;
-    case KeyCommand::PanRightKey: TranslateAll(-w / 10, 0); break;
-    case KeyCommand::PanDownKey: TranslateAll(0, -h / 10); break;
-    case KeyCommand::ZoomIn: ZoomIn(); break;
-    case KeyCommand::ZoomOut: ZoomOut(); break;
-    case KeyCommand::Turn: mnuTurn_Click(); break;
-    case KeyCommand::FindPin: mnuFindPin_Click(); break;
-    case KeyCommand::FindComponent: mnuFindComponet_Click(); break;
-    case KeyCommand::FindNet: mnuFindNet_Click(); break;
-    case KeyCommand::FindNail: mnuFindNail_Click(); break;
-    case KeyCommand::ZoomPerfect: mnuZoomPerfect_Click(); break;
-    case KeyCommand::ToggleNavigator: picNavigate->setVisible(!picNavigate->isVisible()); break;
+    case KeyCommand::None:
+      return false;
+    case KeyCommand::PanLeftKey:
+      TranslateAll(w / 10, 0);
+      break;
+    case KeyCommand::PanUpKey:
+      TranslateAll(0, h / 10);
+      break;
+    case KeyCommand::PanRightKey:
+      TranslateAll(-w / 10, 0);
+      break;
+    case KeyCommand::PanDownKey:
+      TranslateAll(0, -h / 10);
+      break;
+    case KeyCommand::ZoomIn:
+      ZoomIn();
+      break;
+    case KeyCommand::ZoomOut:
+      ZoomOut();
+      break;
+    case KeyCommand::Turn:
+      mnuTurn_Click();
+      break;
+    case KeyCommand::FindPin:
+      mnuFindPin_Click();
+      break;
+    case KeyCommand::FindComponent:
+      mnuFindComponet_Click();
+      break;
+    case KeyCommand::FindNet:
+      mnuFindNet_Click();
+      break;
+    case KeyCommand::FindNail:
+      mnuFindNail_Click();
+      break;
+    case KeyCommand::ZoomPerfect:
+      mnuZoomPerfect_Click();
+      break;
+    case KeyCommand::ToggleNavigator:
+      picNavigate->setVisible(!picNavigate->isVisible());
+      break;
   }
   return true;
 }

@@ -133,6 +133,7 @@ class Form1 : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenus();
+  int Px(float twips) const;
   void PlaceTwips(QWidget* widget, const TwipsRect& rect);
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
