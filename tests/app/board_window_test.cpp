@@ -1,3 +1,4 @@
+#include <QMimeData>
 #include <QtTest>
 
 #include "app/form1.h"
@@ -133,6 +134,31 @@ class BoardWindowTest : public QObject {
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     QCOMPARE(model().hilitTopPins, before.hilitTopPins);
     QCOMPARE(form->view().picture1.Image(), canvas);
+  }
+
+  void aDroppedBoardOpens_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("board file") << "dropped.vz" << true;
+    QTest::newRow("upper-case extension") << "DROPPED.VZ" << true;
+    QTest::newRow("another kind of file") << "dropped.txt" << false;
+  }
+
+  void aDroppedBoardOpens() {
+    QFETCH(QString, name);
+    QFETCH(bool, opens);
+    const QString path = WriteBoard(
+        dir, name, {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    QCOMPARE(enter.isAccepted(), opens);
+    if (!opens) return;
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    QCOMPARE(form->windowTitle(), path);
+    QVERIFY(form->BoardLoaded());
   }
 
   void cancellingTheChooserChangesNothing() {
