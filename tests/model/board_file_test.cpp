@@ -36,8 +36,18 @@ class BoardFileTest : public QObject {
   QTemporaryDir dir;
 
  private slots:
+  void resultSetsOfACompleteBoard_data() {
+    QTest::addColumn<int>("jetVersion");
+    QTest::newRow("Access 2000 file") << 4;
+    QTest::newRow("Access 97 file") << 3;
+  }
+
   void resultSetsOfACompleteBoard() {
-    const BoardFileData data = ReadBoardFile(WriteSmallBoard(dir));
+    QFETCH(int, jetVersion);
+    const BoardFileData data = ReadBoardFile(
+        WriteBoard(dir, QString("small%1.vz").arg(jetVersion),
+                   {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())},
+                   jetVersion));
     QCOMPARE(data.xmin, 0.0);
     QCOMPARE(data.xmax, 10.0);
     QCOMPARE(data.ymin, -8.0);  // of the negated y
