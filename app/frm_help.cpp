@@ -33,17 +33,12 @@ constexpr int kSeparators[] = {1680, 4080, 4800};
 
 frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
     : FixedDialog(twipsPerPixel, 4935, 6510, "Help", parent) {
-  int widest = 0;
   for (const HelpLine& line : kLines) {
     auto* label = new QLabel(QString::fromUtf16(line.caption), this);
-    label->move(Px(840), Px(line.top));
-    label->resize(std::max(label->sizeHint().width(), Px(4935 - 840)), Px(255));
-    widest = std::max(widest, label->sizeHint().width());
+    Place(label, 840, line.top, 4935 - 840 - 120, 255);
+    FitToText(label);
     labels.push_back(label);
   }
-  // Our font may be wider than the one the page was laid out for: the page widens rather than
-  // cut a line off.
-  setFixedSize(std::max(width(), Px(840) + widest + Px(240)), height());
   // Etched separators: a dark line with a light one just below it.
   for (const int top : kSeparators) {
     auto* line = new QFrame(this);

@@ -44,7 +44,7 @@ std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const Q
                                                  const QString& initialText) {
   frmFind dialog(twipsPerPixel_, owner_);
   dialog.setWindowTitle(caption);
-  dialog.lblEg->setText(prompt);
+  dialog.SetPrompt(prompt);
   for (QLineEdit* field : {dialog.Text1, dialog.Text2, dialog.Text3}) {
     field->setText(initialText);
   }

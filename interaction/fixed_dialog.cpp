@@ -22,4 +22,11 @@ void FixedDialog::Place(QWidget* widget, int left, int top, int width, int heigh
   widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }
 
+void FixedDialog::FitToText(QWidget* label) {
+  const int wanted = label->sizeHint().width();
+  if (wanted > label->width()) label->resize(wanted, label->height());
+  const int right = label->x() + label->width() + Px(120);
+  if (right > width()) setFixedSize(right, height());
+}
+
 }  // namespace velmora

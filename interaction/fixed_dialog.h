@@ -15,6 +15,9 @@ class FixedDialog : public QDialog {
 
   int Px(double twips) const;
   void Place(QWidget* widget, int left, int top, int width, int height) const;
+  // Our fonts may be wider than the ones the window was laid out for: a label grows to its text,
+  // and the window with it, rather than cut the text off.
+  void FitToText(QWidget* label);
 
  private:
   double twipsPerPixel_;

@@ -22,6 +22,7 @@ frmNailDetail::frmNailDetail(double twipsPerPixel, QWidget* parent)
 void frmNailDetail::Fill(const NailDetail& detail) {
   labNail->setText(detail.nailCaption);
   labNet->setText(detail.netCaption);
+  FitToText(labNet);
   lstDetail->clear();
   lstDetail->addItems(detail.lines);
 }

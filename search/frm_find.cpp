@@ -14,7 +14,6 @@ frmFind::frmFind(double twipsPerPixel, QWidget* parent)
     : FixedDialog(twipsPerPixel, 4680, 3195, "Find Nail", parent) {
   lblEg = new QLabel(this);
   Place(lblEg, 120, 120, 3975, 255);
-  lblEg->setMinimumWidth(lblEg->width());
   Label1 = new QLabel("1's", this);
   Place(Label1, 120, 600, 975, 255);
   Text1 = new FindField(this);
@@ -49,6 +48,11 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmFind::SetPrompt(const QString& prompt) {
+  lblEg->setText(prompt);
+  FitToText(lblEg);
 }
 
 std::array<QString, 3> frmFind::Fields() const {

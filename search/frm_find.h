@@ -33,6 +33,9 @@ class frmFind : public FixedDialog {
   // when the dialog was closed from its title bar or with Esc.
   std::array<QString, 3> Fields() const;
 
+  // The prompt line above the fields.
+  void SetPrompt(const QString& prompt);
+
   QLabel* lblEg = nullptr;
   QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
