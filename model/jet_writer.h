@@ -26,6 +26,9 @@ struct JetWriterTable {
   std::vector<std::vector<JetValue>> rows;
   // Indexes of rows written to the pages but marked deleted, as Access leaves them.
   std::set<std::size_t> deletedRows;
+  // Indexes of rows stored as an overflow pointer to a body on a later page, as Jet leaves rows
+  // that grew. The reader returns them in place.
+  std::set<std::size_t> movedRows;
 };
 
 struct JetWriterOptions {
