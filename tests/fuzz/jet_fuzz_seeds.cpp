@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
       {false, JetValue(), JetValue(), JetValue(), JetValue(), JetValue(), JetValue(), JetValue(),
        JetValue(), longText, JetValue()},
       {true, std::uint8_t{0}, std::int16_t{0}, std::int32_t{0}, JetCurrency{0}, 0.0f, 0.0,
-       JetDateTime{-1.25}, QString(300 > 255 ? 200 : 0, QChar(u'z')), chainText, QByteArray()},
+       JetDateTime{-1.25}, QString(200, QChar(u'z')), chainText, QByteArray()},
   };
   types.deletedRows = {1};
 
