@@ -678,6 +678,7 @@ void WriteHeader(QByteArray& page, const JetWriterOptions& options) {
   const std::uint32_t lcid = options.codePage == 936 ? 0x0804 : 0x0409;
   if (j3) Put16(page, 0x3A, lcid);
   Put16(page, 0x3C, static_cast<std::uint32_t>(j3 ? options.codePage : 1252));
+  Put32(page, 0x3E, options.databaseKey);
   if (!j3) Put16(page, 0x6E, 0x0409);
   static constexpr std::uint8_t kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
   Rc4(kHeaderKey, sizeof kHeaderKey, reinterpret_cast<std::uint8_t*>(page.data()) + 0x18,
@@ -734,7 +735,19 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
   catalogWriter.ReserveDefinition(catalogPage);
   catalogWriter.WriteRowsAndDefinition();
   for (auto& writer : writers) writer->WriteRowsAndDefinition();
-  return file.Join();
+  QByteArray bytes = file.Join();
+  if (options.databaseKey != 0) {
+    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+    const std::size_t pageSize = file.pageSize();
+    for (std::size_t page = 1; page * pageSize < static_cast<std::size_t>(bytes.size()); ++page) {
+      const std::uint32_t key = options.databaseKey ^ static_cast<std::uint32_t>(page);
+      const std::uint8_t keyBytes[4] = {
+          static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
+          static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
+      Rc4(keyBytes, 4, data + page * pageSize, pageSize);
+    }
+  }
+  return bytes;
 }
 
 void WriteJetFile(const QString& path, const std::vector<JetWriterTable>& tables,

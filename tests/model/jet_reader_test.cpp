@@ -204,6 +204,9 @@ Fixture MakeFixture(const QString& name, int version, int codePage) {
     f.tables = {LongRows()};
   } else if (name == "emptyTable") {
     f.tables = {ManyRows(0), TypesTable()};
+  } else if (name == "encoded") {
+    f.tables = {TypesTable(), MemoTable()};
+    f.options.databaseKey = 0x1234ABCD;
   } else if (name == "board") {
     f.tables = Board(100000);
   }
@@ -254,6 +257,8 @@ class JetReaderTest : public QObject {
     QTest::newRow("jet3 jump bytes")     << "longRows"    << 3 << 1252;
     QTest::newRow("jet4 long rows")      << "longRows"    << 4 << 1252;
     QTest::newRow("jet4 empty table")    << "emptyTable"  << 4 << 1252;
+    QTest::newRow("jet4 encoded pages")  << "encoded"     << 4 << 1252;
+    QTest::newRow("jet3 encoded pages")  << "encoded"     << 3 << 936;
     QTest::newRow("jet4 board 100000")   << "board"       << 4 << 1252;
     // clang-format on
   }
