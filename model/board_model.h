@@ -112,8 +112,7 @@ struct BoardModel : BoardLists {
   std::int16_t highlightColor = kQBLightGreen;
   std::int16_t partColor = kQBWhite;
   std::int16_t partHighlightColor = kQBLightGreen;
-  std::array<std::int16_t, 4> netColors{kQBLightRed, kQBLightCyan, kQBLightGreen,
-                                        kQBLightMagenta};
+  std::array<std::int16_t, 4> netColors{kQBLightRed, kQBLightCyan, kQBLightGreen, kQBLightMagenta};
 
   // Indexes of the records whose color is off its base colour, in the order they were listed.
   std::vector<ListIndex> hilitTopPins;
@@ -137,9 +136,7 @@ struct BoardModel : BoardLists {
   std::vector<NailRecord>& shownNails() { return showingTop ? topNails : bottomNails; }
   const std::vector<PinRecord>& shownPins() const { return showingTop ? topPins : bottomPins; }
   const std::vector<PartBox>& shownParts() const { return showingTop ? topParts : bottomParts; }
-  const std::vector<NailRecord>& shownNails() const {
-    return showingTop ? topNails : bottomNails;
-  }
+  const std::vector<NailRecord>& shownNails() const { return showingTop ? topNails : bottomNails; }
 };
 
 }  // namespace velmora

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace velmora {
 
@@ -242,23 +242,82 @@ struct JetDatabaseImpl {
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
   QByteArray LongValue(Span header) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
-  void ReadRows(const TableDef& def, const std::vector<int>& selected,
-                std::vector<std::vector<JetValue>>& rows) const;
+  void ReadRows(const TableDef& def, const std::vector<int>& selected, JetRows& rows) const;
   Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
   const CatalogEntry& Find(const QString& table) const;
 };
 
 namespace {
 
+// Texts of one column already decoded, keyed by their bytes in the file: board tables repeat the
+// same side, part, pin and net names, and a shared QString costs no allocation. Open addressing
+// on a power-of-two table; once full it stops adding.
+class TextCache {
+ public:
+  const QString* Find(std::string_view key) {
+    if (last_ != nullptr && last_->key == key) return &last_->text;  // runs of equal values
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t hash = Hash(key);
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
+      Entry& entry = slots_[i];
+      if (entry.text.isNull()) return nullptr;
+      if (entry.hash == hash && entry.key == key) {
+        last_ = &entry;
+        return &entry.text;
+      }
+    }
+  }
+
+  void Add(std::string_view key, const QString& text) {
+    if (text.isNull()) return;  // null marks an empty slot
+    if (slots_.empty()) Resize(64);
+    if (2 * (count_ + 1) > slots_.size()) {
+      if (slots_.size() >= kMaxSlots) return;
+      Resize(slots_.size() * 2);
+    }
+    Insert(Entry{Hash(key), key, text});
+  }
+
+ private:
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 17;
+  struct Entry {
+    std::uint64_t hash = 0;
+    std::string_view key;
+    QString text;
+  };
+
+  static std::uint64_t Hash(std::string_view key) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const char c : key) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    return h ^ (h >> 29);
+  }
+  void Insert(Entry entry) {
+    std::size_t i = entry.hash & mask_;
+    while (!slots_[i].text.isNull()) i = (i + 1) & mask_;
+    slots_[i] = std::move(entry);
+    ++count_;
+  }
+  void Resize(std::size_t size) {
+    std::vector<Entry> old = std::exchange(slots_, std::vector<Entry>(size));
+    mask_ = size - 1;
+    count_ = 0;
+    last_ = nullptr;
+    for (Entry& entry : old) {
+      if (!entry.text.isNull()) Insert(std::move(entry));
+    }
+  }
+
+  std::vector<Entry> slots_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+  Entry* last_ = nullptr;
+};
+
 // Decodes the rows of one table into the selected columns.
 class RowDecoder {
  public:
   RowDecoder(const JetDatabaseImpl& db, const TableDef& def, std::vector<int> selected)
-      : db_(db),
-        def_(def),
-        selected_(std::move(selected)),
-        texts_(selected_.size()),
-        lastTexts_(selected_.size()) {
+      : db_(db), def_(def), selected_(std::move(selected)), texts_(selected_.size()) {
     if (db_.jet3()) decoder_.emplace(CodePageDecoder(db_.codePage));
   }
 
@@ -278,8 +337,7 @@ class RowDecoder {
   std::size_t longValueBytes_ = 0;
   // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
   // repeat the same few side, part and pin names, and shared strings cost no allocation.
-  std::vector<std::unordered_map<std::string_view, QString>> texts_;
-  std::vector<std::pair<std::string_view, QString>> lastTexts_;
+  std::vector<TextCache> texts_;
 };
 
 void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
@@ -330,8 +388,6 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
     }
   }
 
-  out.clear();
-  out.reserve(selected_.size());
   for (std::size_t slot = 0; slot < selected_.size(); ++slot) {
     const JetColumn& column = def_.columns[static_cast<std::size_t>(selected_[slot])];
     const std::size_t number = static_cast<std::size_t>(column.number);
@@ -410,18 +466,11 @@ JetValue RowDecoder::Fixed(std::size_t slot, const JetColumn& column, Span row,
 }
 
 QString RowDecoder::Text(std::size_t slot, const std::uint8_t* data, std::size_t size) {
-  constexpr std::size_t kMaxShared = 4096;
+  TextCache& cache = texts_[slot];
   const std::string_view key(reinterpret_cast<const char*>(data), size);
-  auto& last = lastTexts_[slot];
-  if (last.first == key && !last.second.isNull()) return last.second;
-  auto& cache = texts_[slot];
-  if (const auto it = cache.find(key); it != cache.end()) {
-    last = *it;
-    return it->second;
-  }
+  if (const QString* shared = cache.Find(key)) return *shared;
   QString text = db_.DecodeText(data, size, decoder_ ? &*decoder_ : nullptr);
-  if (cache.size() < kMaxShared) cache.emplace(key, text);
-  last = {key, text};
+  cache.Add(key, text);
   return text;
 }
 
@@ -686,8 +735,7 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
     }
     const Span nameBytes = def.Sub(offset, nameLength, "column name");
     if (j3) {
-      column.name =
-          DecodeText(nameBytes.data, nameBytes.size, &decoder);
+      column.name = DecodeText(nameBytes.data, nameBytes.size, &decoder);
     } else {
       column.name = Utf16Of(nameBytes.data, nameLength / 2);
     }
@@ -775,15 +823,19 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
 }
 
 void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& selected,
-                               std::vector<std::vector<JetValue>>& rows) const {
+                               JetRows& rows) const {
   RowDecoder decoder(*this, def, selected);
   const std::size_t tableStart = jet3() ? 10 : 14;
   const std::vector<std::uint32_t> pages = TablePages(def);
-  // The stored row count may be stale, so it only sizes the first allocation.
-  rows.reserve(std::min<std::size_t>(def.rowCount, pages.size() * 256));
   // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
   // produce by the size of the file.
   const std::size_t valueBudget = 8 * static_cast<std::size_t>(bytes.size()) + (1u << 20);
+  // The stored row count may be stale or false, so it only sizes the first allocation, within
+  // the budget.
+  rows.width_ = selected.size();
+  rows.values_.reserve(std::min<std::size_t>(
+      {std::min<std::size_t>(def.rowCount, pages.size() * 256) * selected.size(), valueBudget,
+       std::size_t{1} << 22}));
   std::size_t values = 0;
   for (std::uint32_t pageNumber : pages) {
     const Span page = PageSpan(pageNumber);
@@ -813,7 +865,8 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
       if (values > valueBudget) {
         Fail(QStringLiteral("the table holds more values than a file of this size can"));
       }
-      decoder.Decode(row, rows.emplace_back());
+      decoder.Decode(row, rows.values_);
+      ++rows.count_;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -93,16 +94,49 @@ struct JetColumn {
   bool fixed = false;
 };
 
+struct JetDatabaseImpl;
+
+// The rows of a table, in one block of values: rows[i][c] is row i's value of column c.
+class JetRows {
+ public:
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::span<const JetValue> operator[](std::size_t row) const {
+    return {values_.data() + row * width_, width_};
+  }
+
+  class Iterator {
+   public:
+    Iterator(const JetRows* rows, std::size_t row) : rows_(rows), row_(row) {}
+    std::span<const JetValue> operator*() const { return (*rows_)[row_]; }
+    Iterator& operator++() {
+      ++row_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return row_ == other.row_; }
+
+   private:
+    const JetRows* rows_;
+    std::size_t row_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, count_}; }
+
+ private:
+  friend struct JetDatabaseImpl;
+  std::size_t width_ = 0;
+  std::size_t count_ = 0;
+  std::vector<JetValue> values_;
+};
+
 struct JetTable {
   QString name;
   std::vector<JetColumn> columns;
-  std::vector<std::vector<JetValue>> rows;  // in stored order; rows[i][c] belongs to columns[c]
+  JetRows rows;  // in stored order; rows[i][c] belongs to columns[c]
 
   // Index into columns, matched without regard to letter case; -1 if there is none.
   int ColumnIndex(const QString& columnName) const;
 };
-
-struct JetDatabaseImpl;
 
 class JetDatabase {
  public:

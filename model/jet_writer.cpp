@@ -143,6 +143,13 @@ class PageFile {
     Put16(p, 2, static_cast<std::uint32_t>(FreeBytes(page) - row.size() - 2));
     return (page << 8) | static_cast<std::uint32_t>(count);
   }
+  std::size_t RowStart(std::uint32_t page, std::size_t index) {
+    const QByteArray& p = pages_[page];
+    const std::size_t at = rowTableStart() + 2 * index;
+    return (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at)]) |
+            (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at + 1)]) << 8)) &
+           0x1FFF;
+  }
   QByteArray Join() const {
     QByteArray all;
     all.reserve(static_cast<qsizetype>(pages_.size() * pageSize_));
@@ -268,6 +275,12 @@ class TableWriter {
     std::vector<std::uint32_t> dataPages;
     std::uint32_t page = 0;
     std::uint32_t liveRows = 0;
+    struct Moved {
+      std::uint32_t header;
+      QByteArray body;
+      bool deleted;
+    };
+    std::vector<Moved> moved;
     for (std::size_t r = 0; r < table_.rows.size(); ++r) {
       const QByteArray row = EncodeRow(table_.rows[r], r);
       if (static_cast<std::size_t>(row.size()) > file_.maxRow()) {
@@ -281,8 +294,25 @@ class TableWriter {
         dataPages.push_back(page);
       }
       const bool deleted = table_.deletedRows.count(r) != 0;
-      file_.AddRow(page, row, deleted ? 0xC000 : 0);
       if (!deleted) ++liveRows;
+      if (table_.movedRows.count(r) != 0) {
+        // Leave a 4-byte overflow header here; the body goes to a later page.
+        moved.push_back(
+            {file_.AddRow(page, QByteArray(4, '\0'), deleted ? 0xC000 : 0x4000), row, deleted});
+        continue;
+      }
+      file_.AddRow(page, row, deleted ? 0xC000 : 0);
+    }
+    page = 0;
+    for (const auto& [header, body, deleted] : moved) {
+      if (page == 0 || !file_.Fits(page, static_cast<std::size_t>(body.size()))) {
+        page = file_.NewDataPage(defPages_.front());
+        dataPages.push_back(page);
+      }
+      // The body is flagged like a deleted row so that a page scan does not return it twice.
+      const std::uint32_t target = file_.AddRow(page, body, deleted ? 0xC000 : 0x8000);
+      QByteArray& headerPage = file_[header >> 8];
+      Put32(headerPage, file_.RowStart(header >> 8, header & 0xFF), target);
     }
     const std::uint32_t owned = maps_.Add(dataPages);
     const std::uint32_t free = maps_.Add({});
@@ -648,6 +678,7 @@ void WriteHeader(QByteArray& page, const JetWriterOptions& options) {
   const std::uint32_t lcid = options.codePage == 936 ? 0x0804 : 0x0409;
   if (j3) Put16(page, 0x3A, lcid);
   Put16(page, 0x3C, static_cast<std::uint32_t>(j3 ? options.codePage : 1252));
+  Put32(page, 0x3E, options.databaseKey);
   if (!j3) Put16(page, 0x6E, 0x0409);
   static constexpr std::uint8_t kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
   Rc4(kHeaderKey, sizeof kHeaderKey, reinterpret_cast<std::uint8_t*>(page.data()) + 0x18,
@@ -704,7 +735,19 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
   catalogWriter.ReserveDefinition(catalogPage);
   catalogWriter.WriteRowsAndDefinition();
   for (auto& writer : writers) writer->WriteRowsAndDefinition();
-  return file.Join();
+  QByteArray bytes = file.Join();
+  if (options.databaseKey != 0) {
+    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+    const std::size_t pageSize = file.pageSize();
+    for (std::size_t page = 1; page * pageSize < static_cast<std::size_t>(bytes.size()); ++page) {
+      const std::uint32_t key = options.databaseKey ^ static_cast<std::uint32_t>(page);
+      const std::uint8_t keyBytes[4] = {
+          static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
+          static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
+      Rc4(keyBytes, 4, data + page * pageSize, pageSize);
+    }
+  }
+  return bytes;
 }
 
 void WriteJetFile(const QString& path, const std::vector<JetWriterTable>& tables,

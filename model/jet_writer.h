@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -26,11 +27,17 @@ struct JetWriterTable {
   std::vector<std::vector<JetValue>> rows;
   // Indexes of rows written to the pages but marked deleted, as Access leaves them.
   std::set<std::size_t> deletedRows;
+  // Indexes of rows stored as an overflow pointer to a body on a later page, as Jet leaves rows
+  // that grew. The reader returns them in place.
+  std::set<std::size_t> movedRows;
 };
 
 struct JetWriterOptions {
   int jetVersion = 4;   // 3 (page size 2048) or 4 (page size 4096)
   int codePage = 1252;  // Jet 3 text encoding, e.g. 1252 or 936
+  // Non-zero: an "encoded" database, every page after the header RC4-encrypted with a key
+  // derived from this one and the page number.
+  std::uint32_t databaseKey = 0;
 };
 
 // The whole file. Throws JetError when a value does not suit its column or a row is too long.

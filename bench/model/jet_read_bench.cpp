@@ -1,7 +1,10 @@
 // Reading a board's three tables (100,000 pins) with our reader, against mdb-export of the same
 // tables to /dev/null in the same run. Prints both times, their ratio and the peak memory of a
 // process that only reads. Usage: jet_read_bench [PINS]   (run by hand, not in CI)
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,6 +36,32 @@ long PeakKilobytes(int who) {
   return usage.ru_maxrss;
 }
 
+// Runs a command and returns its peak resident memory in KiB, or -1.
+long CommandPeakKilobytes(char** argv) {
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    execvp(argv[0], argv);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+// Runs this program in one of its child modes and returns what it printed.
+QString RunSelf(const QStringList& arguments) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  child.waitForFinished(600000);
+  return QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+}
+
 double MedianMs(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
@@ -62,16 +91,35 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   const QStringList args = app.arguments();
+  // Child modes, so that peak memory is measured in processes that did nothing else: a forked
+  // child starts with its parent's resident size.
+  if (args.size() == 4 && args[1] == QLatin1String("--write")) {
+    WriteBoard(args[2], args[3].toInt());
+    return 0;
+  }
   if (args.size() == 3 && args[1] == QLatin1String("--read-only")) {
-    // Child mode: read and report this process's peak memory.
-    const std::size_t rows = ReadAll(args[2]);
-    out << rows << ' ' << PeakKilobytes(RUSAGE_SELF) << '\n';
+    ReadAll(args[2]);
+    out << PeakKilobytes(RUSAGE_SELF) << '\n';
+    return 0;
+  }
+  if (args.size() == 4 && args[1] == QLatin1String("--mdb-export-peak")) {
+    QByteArray file = args[2].toLocal8Bit();
+    QByteArray table = args[3].toLocal8Bit();
+    char program[] = "mdb-export";
+    char* command[] = {program, file.data(), table.data(), nullptr};
+    out << CommandPeakKilobytes(command) << '\n';
     return 0;
   }
   const int pins = args.size() > 1 ? args[1].toInt() : 100000;
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("bench.vz"));
-  WriteBoard(path, pins);
+  RunSelf({QStringLiteral("--write"), path, QString::number(pins)});
+  const QString ourPeak = RunSelf({QStringLiteral("--read-only"), path});
+  QStringList theirPeaks;
+  for (const QString& table : kTables) {
+    theirPeaks << table + QLatin1Char(' ') +
+                      RunSelf({QStringLiteral("--mdb-export-peak"), path, table});
+  }
 
   constexpr int kRuns = 5;
   std::vector<double> ours;
@@ -98,12 +146,6 @@ int main(int argc, char** argv) {
     }
     theirs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
-  const long mdbPeak = PeakKilobytes(RUSAGE_CHILDREN);
-
-  QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--read-only"), path});
-  child.waitForFinished(120000);
-  const QStringList childFigures = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
 
   const double oursMs = MedianMs(ours);
   const double theirsMs = MedianMs(theirs);
@@ -117,9 +159,9 @@ int main(int argc, char** argv) {
              .arg(theirsMs, 0, 'f', 1);
   out << QStringLiteral("ratio ours / mdb-export: %1 (aim: at most 0.20)\n")
              .arg(oursMs / theirsMs, 0, 'f', 3);
-  if (childFigures.size() == 2) {
-    out << "peak memory of a process that only reads: " << childFigures[1].trimmed() << " KiB\n";
-  }
-  out << "peak memory of the largest mdb-export run: " << mdbPeak << " KiB\n";
+  out << "peak memory of a process that opens the file and reads the 3 tables: " << ourPeak
+      << " KiB\n";
+  out << "peak memory of mdb-export, per table (it streams rows): " << theirPeaks.join(", ")
+      << " KiB\n";
   return 0;
 }

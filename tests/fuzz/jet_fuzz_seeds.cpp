@@ -46,9 +46,21 @@ int main(int argc, char** argv) {
       {false, JetValue(), JetValue(), JetValue(), JetValue(), JetValue(), JetValue(), JetValue(),
        JetValue(), longText, JetValue()},
       {true, std::uint8_t{0}, std::int16_t{0}, std::int32_t{0}, JetCurrency{0}, 0.0f, 0.0,
-       JetDateTime{-1.25}, QString(300 > 255 ? 200 : 0, QChar(u'z')), chainText, QByteArray()},
+       JetDateTime{-1.25}, QString(200, QChar(u'z')), chainText, QByteArray()},
   };
   types.deletedRows = {1};
+  types.movedRows = {0};
+
+  // Jet 3 rows over 256 bytes carry jump bytes; 60 columns make a definition span pages.
+  JetWriterTable wide;
+  wide.name = QStringLiteral("wide");
+  std::vector<JetValue> wideRow;
+  for (int c = 0; c < 60; ++c) {
+    wide.columns.push_back(
+        {QStringLiteral("column_with_a_long_name_%1").arg(c), JetType::kText, 20});
+    wideRow.emplace_back(QString(c % 20 + 1, QChar(u'a' + c % 26)));
+  }
+  wide.rows = {wideRow, wideRow};
 
   struct Seed {
     const char* name;
@@ -60,6 +72,8 @@ int main(int argc, char** argv) {
       {"board3.vz", {LayoutTable(outline), PinTable(pins), NailTable(nails)}, {3, 1252}},
       {"types4.vz", {types}, {4, 1252}},
       {"types3.vz", {types}, {3, 936}},
+      {"wide3.vz", {wide}, {3, 1252}},
+      {"wide4.vz", {wide}, {4, 1252}},
   };
   for (const Seed& seed : seeds) {
     WriteJetFile(dir.filePath(QString::fromLatin1(seed.name)), seed.tables, seed.options);

@@ -1,6 +1,7 @@
 // Damaged and hostile files: each must end in one JetError that names the file and the fault,
 // never in a crash, a hang or a silent short read. The cases start from small writer-made files
-// and break one structure each; the fuzzer's findings join this table.
+// and break one structure each; the fuzzer's findings join this table. Last, one patched file
+// that is not damaged at all: a row older than the table's last columns.
 #include <QtTest>
 #include <functional>
 
@@ -336,6 +337,22 @@ class JetMalformedTest : public QObject {
           Set16(f.bytes, at + 5, 0x03FF);
         },
         QStringLiteral("wide"), "the table holds more values than a file of this size can");
+  }
+
+  // A row written before columns were added has a smaller column count: the newer columns
+  // read as NULL while the older ones keep their values.
+  void rowOlderThanItsColumns() {
+    File file = Board(4);
+    const std::uint32_t page = file.FirstDataPage(kPinDef);
+    const qsizetype row = file.RowStart(page, 0);
+    QCOMPARE(Get16(file.bytes, row), 8u);
+    Set16(file.bytes, row, 6);  // Part and tb (columns 6 and 7) did not exist yet
+    const JetDatabase db = JetDatabase::FromBytes(file.bytes, QStringLiteral("old.vz"));
+    const JetTable pins = db.ReadTable(QStringLiteral("pin"));
+    QCOMPARE(pins.rows[0][5], JetValue(QStringLiteral("N")));
+    QVERIFY(IsNull(pins.rows[0][6]));
+    QVERIFY(IsNull(pins.rows[0][7]));
+    QCOMPARE(pins.rows[1][7], JetValue(QStringLiteral("(T)")));
   }
 
   void damaged() {

@@ -21,8 +21,9 @@ namespace {
 struct Fixture {
   std::vector<JetWriterTable> tables;
   JetWriterOptions options;
-  // Tables whose rows mdb-export cannot be compared with, and why.
-  QStringList skipOracle;
+  // mdb-export returns a moved row where its body lies, not where the row was first stored, so
+  // only the set of rows can be compared with it.
+  bool movedRows = false;
 };
 
 JetWriterTable TypesTable() {
@@ -187,6 +188,12 @@ Fixture MakeFixture(const QString& name, int version, int codePage) {
     JetWriterTable t = ManyRows(600);
     t.deletedRows = {0, 1, 17, 299, 599};
     f.tables = {t};
+  } else if (name == "moved") {
+    JetWriterTable t = ManyRows(500);
+    t.movedRows = {0, 5, 6, 250, 499};
+    t.deletedRows = {6};
+    f.tables = {t};
+    f.movedRows = true;
   } else if (name == "memo") {
     f.tables = {MemoTable()};
   } else if (name == "manyRows") {
@@ -197,6 +204,9 @@ Fixture MakeFixture(const QString& name, int version, int codePage) {
     f.tables = {LongRows()};
   } else if (name == "emptyTable") {
     f.tables = {ManyRows(0), TypesTable()};
+  } else if (name == "encoded") {
+    f.tables = {TypesTable(), MemoTable()};
+    f.options.databaseKey = 0x1234ABCD;
   } else if (name == "board") {
     f.tables = Board(100000);
   }
@@ -236,6 +246,8 @@ class JetReaderTest : public QObject {
     QTest::newRow("jet3 cp1252 text")    << "windows1252" << 3 << 1252;
     QTest::newRow("jet4 deleted rows")   << "deleted"     << 4 << 1252;
     QTest::newRow("jet3 deleted rows")   << "deleted"     << 3 << 1252;
+    QTest::newRow("jet4 moved rows")     << "moved"       << 4 << 1252;
+    QTest::newRow("jet3 moved rows")     << "moved"       << 3 << 1252;
     QTest::newRow("jet4 memo and ole")   << "memo"        << 4 << 1252;
     QTest::newRow("jet3 memo and ole")   << "memo"        << 3 << 936;
     QTest::newRow("jet4 40000 rows")     << "manyRows"    << 4 << 1252;
@@ -245,6 +257,8 @@ class JetReaderTest : public QObject {
     QTest::newRow("jet3 jump bytes")     << "longRows"    << 3 << 1252;
     QTest::newRow("jet4 long rows")      << "longRows"    << 4 << 1252;
     QTest::newRow("jet4 empty table")    << "emptyTable"  << 4 << 1252;
+    QTest::newRow("jet4 encoded pages")  << "encoded"     << 4 << 1252;
+    QTest::newRow("jet3 encoded pages")  << "encoded"     << 3 << 936;
     QTest::newRow("jet4 board 100000")   << "board"       << 4 << 1252;
     // clang-format on
   }
@@ -291,7 +305,7 @@ class JetReaderTest : public QObject {
       QString error;
       const auto theirs = test::MdbExport(path, written.name, codePage, &error);
       QVERIFY2(theirs.has_value(), qPrintable(error));
-      const QString difference = test::CompareTable(read, *theirs, false);
+      const QString difference = test::CompareTable(read, *theirs, f.movedRows);
       QVERIFY2(difference.isEmpty(), qPrintable(written.name + QStringLiteral(": ") + difference));
     }
     if (!test::MdbExportAvailable())
@@ -337,6 +351,12 @@ class JetReaderTest : public QObject {
     WriteJetFile(path, Board(50));
     const JetDatabase db = JetDatabase::Open(path);
     QVERIFY(db.HasTable(QStringLiteral("PIN")));
+    QVERIFY(!db.HasTable(QStringLiteral("pins")));
+    const std::vector<JetColumn> columns = db.Columns(QStringLiteral("Pin"));
+    QCOMPARE(columns.size(), std::size_t{8});
+    QCOMPARE(columns[2].name, QStringLiteral("Pin"));
+    QCOMPARE(columns[2].type, JetType::kInt16);
+    QCOMPARE(columns[7].name, QStringLiteral("tb"));
     const JetTable pins =
         db.ReadTable(QStringLiteral("PIN"),
                      {QStringLiteral("net"), QStringLiteral("x"), QStringLiteral("LAYER")});

@@ -139,8 +139,8 @@ QString CompareField(const JetValue& ours, const JetColumn& column, const CsvFie
       return TextOf(shown).compare(theirs.text, Qt::CaseInsensitive) == 0 ? QString() : mismatch;
     }
     case JetValueKind::kDateTime: {
-      // mdb-export cannot show dates before 1900 or after 2099 and prints "1900-01-00" for
-      // them; it also rounds to whole seconds.
+      // mdb-export prints "1900-01-00" for dates it cannot convert (before 1899-12-30, and far
+      // ones such as the year 9999); it also rounds to whole seconds.
       if (theirs.text.startsWith(QStringLiteral("1900-01-00"))) return QString();
       const QDateTime a = QDateTime::fromString(TextOf(ours), Qt::ISODateWithMs);
       const QDateTime b = QDateTime::fromString(theirs.text, Qt::ISODate);

@@ -1,10 +1,11 @@
 // The CSV table dump: exact output for a small table, and exit code 2 with the reader's message
 // for every way the file or the table can be wrong.
+#include "model/table_dump.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "model/jet_writer.h"
-#include "model/table_dump.h"
 
 using namespace velmora;
 
@@ -22,12 +23,13 @@ class TableDumpTest : public QObject {
                  {QStringLiteral("Placed"), JetType::kDateTime, 0},
                  {QStringLiteral("Fitted"), JetType::kBoolean, 0},
                  {QStringLiteral("Count"), JetType::kInt16, 0}};
-    t.rows = {{QStringLiteral("R1, 10k"), 0.1, JetCurrency{12500}, JetDateTime{45000.75}, true,
-               std::int16_t{-3}},
-              {QStringLiteral("say \"hi\""), 1e21, JetCurrency{-1}, JetValue(), false, JetValue()},
-              {QStringLiteral("two\nlines"), -0.0, JetValue(), JetDateTime{0}, true, std::int16_t{0}},
-              {QString(), JetValue(), JetValue(), JetValue(), false, JetValue()},
-              {QStringLiteral("电阻 Ω"), 2.5, JetCurrency{0}, JetValue(), false, std::int16_t{7}}};
+    t.rows = {
+        {QStringLiteral("R1, 10k"), 0.1, JetCurrency{12500}, JetDateTime{45000.75}, true,
+         std::int16_t{-3}},
+        {QStringLiteral("say \"hi\""), 1e21, JetCurrency{-1}, JetValue(), false, JetValue()},
+        {QStringLiteral("two\nlines"), -0.0, JetValue(), JetDateTime{0}, true, std::int16_t{0}},
+        {QString(), JetValue(), JetValue(), JetValue(), false, JetValue()},
+        {QStringLiteral("电阻 Ω"), 2.5, JetCurrency{0}, JetValue(), false, std::int16_t{7}}};
     WriteJetFile(dir_.filePath(QStringLiteral("dump.vz")), {t});
     QFile bad(dir_.filePath(QStringLiteral("bad.vz")));
     QVERIFY(bad.open(QIODevice::WriteOnly));
