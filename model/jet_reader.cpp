@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/jet_rc4.h"
+
 namespace velmora {
 
 JetError::JetError(const QString& message)
@@ -64,25 +66,6 @@ struct Span {
     return Span{data + offset, count};
   }
 };
-
-// RC4, used for the obfuscated header region and for encoded databases.
-void Rc4(const std::uint8_t* key, std::size_t keyLength, std::uint8_t* data, std::size_t length) {
-  std::array<std::uint8_t, 256> s;
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = static_cast<std::uint8_t>(j + s[i] + key[i % keyLength]);
-    std::swap(s[i], s[j]);
-  }
-  std::uint8_t x = 0;
-  std::uint8_t y = 0;
-  for (std::size_t k = 0; k < length; ++k) {
-    x = static_cast<std::uint8_t>(x + 1);
-    y = static_cast<std::uint8_t>(y + s[x]);
-    std::swap(s[x], s[y]);
-    data[k] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
-  }
-}
 
 constexpr std::uint8_t kPageHeader = 0x00;
 constexpr std::uint8_t kPageData = 0x01;
@@ -532,8 +515,7 @@ void JetDatabaseImpl::ParseHeader() {
   std::array<std::uint8_t, 128> region;
   const std::size_t regionSize = jet3() ? 126 : 128;
   std::memcpy(region.data(), data + 0x18, regionSize);
-  static constexpr std::uint8_t kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
-  Rc4(kHeaderKey, sizeof kHeaderKey, region.data(), regionSize);
+  Rc4(kJetHeaderKey, sizeof kJetHeaderKey, region.data(), regionSize);
   codePage = Le16(region.data() + 0x3C - 0x18);
   if (codePage == 0) codePage = 1252;
   const std::uint32_t key = Le32(region.data() + 0x3E - 0x18);

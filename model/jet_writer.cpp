@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/jet_rc4.h"
+
 namespace velmora {
 
 namespace {
@@ -37,24 +39,6 @@ void Append32(QByteArray& b, std::uint32_t v) {
 void Append64(QByteArray& b, std::uint64_t v) {
   Append32(b, static_cast<std::uint32_t>(v));
   Append32(b, static_cast<std::uint32_t>(v >> 32));
-}
-
-void Rc4(const std::uint8_t* key, std::size_t keyLength, std::uint8_t* data, std::size_t length) {
-  std::array<std::uint8_t, 256> s;
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<std::uint8_t>(i);
-  std::uint8_t j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = static_cast<std::uint8_t>(j + s[i] + key[i % keyLength]);
-    std::swap(s[i], s[j]);
-  }
-  std::uint8_t x = 0;
-  std::uint8_t y = 0;
-  for (std::size_t k = 0; k < length; ++k) {
-    x = static_cast<std::uint8_t>(x + 1);
-    y = static_cast<std::uint8_t>(y + s[x]);
-    std::swap(s[x], s[y]);
-    data[k] ^= s[static_cast<std::uint8_t>(s[x] + s[y])];
-  }
 }
 
 bool IsFixed(JetType type) {
@@ -680,8 +664,7 @@ void WriteHeader(QByteArray& page, const JetWriterOptions& options) {
   Put16(page, 0x3C, static_cast<std::uint32_t>(j3 ? options.codePage : 1252));
   Put32(page, 0x3E, options.databaseKey);
   if (!j3) Put16(page, 0x6E, 0x0409);
-  static constexpr std::uint8_t kHeaderKey[] = {0xC7, 0xDA, 0x39, 0x6B};
-  Rc4(kHeaderKey, sizeof kHeaderKey, reinterpret_cast<std::uint8_t*>(page.data()) + 0x18,
+  Rc4(kJetHeaderKey, sizeof kJetHeaderKey, reinterpret_cast<std::uint8_t*>(page.data()) + 0x18,
       j3 ? 126 : 128);
 }
 
