@@ -165,9 +165,7 @@ void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
       VerticalSpan(image, left, top, bottom, color);
       VerticalSpan(image, right, top, bottom, color);
     }
-    // The box is drawn from (x2, y2) to (x1, y1): the name starts at corner (x1, y1).
-    picture1.currentX = box.x1;
-    picture1.currentY = box.y1;
+    // The name starts at corner (x1, y1): the top-left as loaded, the top-right once turned.
     if ((showPartName || box.color != model.partColor) &&
         TextMayShow(picture1, box.name, box.x1, box.y1)) {
       if (!painter.isActive()) picture1.BeginTwipsPainter(painter);

@@ -51,8 +51,6 @@ void Canvas::SetPicture(const QImage& picture) {
 
 void Canvas::Cls() {
   FillBackground();
-  currentX = 0;
-  currentY = 0;
 }
 
 void Canvas::FillBackground() {
@@ -80,40 +78,12 @@ QPen CosmeticPen(QRgb color) {
 
 }  // namespace
 
-void Canvas::Line(double x1, double y1, double x2, double y2, QRgb color) {
-  QPainter painter;
-  BeginTwipsPainter(painter);
-  painter.setPen(CosmeticPen(color));
-  painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
-  currentX = x2;
-  currentY = y2;
-}
-
 void Canvas::Box(double x1, double y1, double x2, double y2, QRgb color) {
   QPainter painter;
   BeginTwipsPainter(painter);
   painter.setPen(CosmeticPen(color));
   painter.drawRect(QRectF(QPointF(std::min(x1, x2), std::min(y1, y2)),
                           QPointF(std::max(x1, x2), std::max(y1, y2))));
-  currentX = x2;
-  currentY = y2;
-}
-
-void Canvas::Circle(double x, double y, double radius, QRgb color) {
-  const double pixelRadius = radius / twipsPerPixel_;
-  if (pixelRadius < 1.0) {
-    // Under a pixel a circle still shows as its centre pixel.
-    const int px = static_cast<int>(std::floor(x / twipsPerPixel_));
-    const int py = static_cast<int>(std::floor(y / twipsPerPixel_));
-    if (image_.rect().contains(px, py)) image_.setPixel(px, py, color);
-  } else {
-    QPainter painter;
-    BeginTwipsPainter(painter);
-    painter.setPen(CosmeticPen(color));
-    painter.drawEllipse(QPointF(x, y), radius, radius);
-  }
-  currentX = x;
-  currentY = y;
 }
 
 void Canvas::PrintWith(QPainter& painter, const QString& text, double x, double y) {
@@ -124,16 +94,6 @@ void Canvas::PrintWith(QPainter& painter, const QString& text, double x, double 
   const QFontMetricsF metrics(font_, &image_);
   painter.drawText(QPointF(x / twipsPerPixel_, y / twipsPerPixel_ + metrics.ascent()), text);
   painter.restore();
-}
-
-void Canvas::Print(const QString& text) {
-  QPainter painter;
-  BeginTwipsPainter(painter);
-  PrintWith(painter, text, currentX, currentY);
-  // Like a line printed on a terminal: the next text starts on the following line.
-  const QFontMetricsF metrics(font_, &image_);
-  currentX = 0;
-  currentY += metrics.height() * twipsPerPixel_;
 }
 
 void Canvas::PaintPicture(const QImage& picture, double x, double y) {

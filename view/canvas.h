@@ -33,7 +33,7 @@ class Canvas {
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
 
-  // Clears the drawing to the background colour and picture and homes the current position.
+  // Clears the drawing to the background colour and picture.
   void Cls();
 
   // The persistent image as it stands.
@@ -46,13 +46,8 @@ class Canvas {
   const QFont& Font() const { return font_; }
   void SetFont(const QFont& font) { font_ = font; }
 
-  // Drawing in twips. Line and Box leave the current position at their second point, Circle at
-  // its centre.
-  void Line(double x1, double y1, double x2, double y2, QRgb color);
+  // An unfilled box in twips between two opposite corners.
   void Box(double x1, double y1, double x2, double y2, QRgb color);
-  void Circle(double x, double y, double radius, QRgb color);
-  // Text in the canvas font and foreground colour, its top-left corner at the current position.
-  void Print(const QString& text);
   // A picture at its natural size (in pixels), top-left corner at (x, y) twips.
   void PaintPicture(const QImage& picture, double x, double y);
   // A picture into a destination rectangle from a source rectangle (twips of this canvas, source
@@ -61,13 +56,11 @@ class Canvas {
                     double dstHeight, double srcX, double srcY, double srcWidth,
                     double srcHeight);
 
-  double currentX = 0;
-  double currentY = 0;
 
   // Painter set up for drawing in twips: aliased, one-pixel cosmetic pens.
   void BeginTwipsPainter(QPainter& painter);
-  // Text at a twips position through an already active painter (the painter's transform is
-  // ignored so the font keeps its point size).
+  // Text in the canvas font and foreground colour, its top-left corner at a twips position,
+  // through an already active painter (whose transform is set aside so the font keeps its size).
   void PrintWith(QPainter& painter, const QString& text, double x, double y);
 
  private:

@@ -81,7 +81,7 @@ class WindowLayoutTest : public QObject {
     Canvas canvas(kCanvasBackColor, kCanvasForeColor);
     canvas.SetTwipsPerPixel(15);
     canvas.ResizePixels(QSize(20, 20));
-    canvas.Line(0, 75, 300, 75, 0xFFFF0000u);
+    canvas.Box(0, 75, 300, 90, 0xFFFF0000u);
     canvas.ResizePixels(QSize(40, 30));
     QCOMPARE(canvas.Width(), 600.0f);
     QCOMPARE(canvas.Height(), 450.0f);
@@ -91,7 +91,7 @@ class WindowLayoutTest : public QObject {
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(0xFF0000FFu);
     canvas.SetPicture(picture);
-    canvas.Line(0, 300, 600, 300, 0xFFFFFF00u);
+    canvas.Box(0, 300, 600, 320, 0xFFFFFF00u);
     canvas.Cls();
     QCOMPARE(canvas.Image().pixel(5, 5), 0xFF0000FFu);
     QCOMPARE(canvas.Image().pixel(20, 20), kCanvasBackColor);
