@@ -299,19 +299,14 @@ void Form1::TranslateAll(float dx, float dy) {
   RedrawBoard();
 }
 
-void Form1::ZoomIn() {
-  const float w = view_.picture1.Width();
-  const float h = view_.picture1.Height();
-  ScaleAbout(model_, 2, w / 2, h / 2);
+void Form1::ZoomAboutCentre(float factor) {
+  ScaleAbout(model_, factor, view_.picture1.Width() / 2, view_.picture1.Height() / 2);
   RedrawBoard();
 }
 
-void Form1::ZoomOut() {
-  const float w = view_.picture1.Width();
-  const float h = view_.picture1.Height();
-  ScaleAbout(model_, 0.5f, w / 2, h / 2);
-  RedrawBoard();
-}
+void Form1::ZoomIn() { ZoomAboutCentre(2); }
+
+void Form1::ZoomOut() { ZoomAboutCentre(0.5f); }
 
 void Form1::ZoomPerfect() {
   ScaleAbout(model_, PerfectZoomFactor(model_, view_.picture1.Width(), view_.picture1.Height()), 0,

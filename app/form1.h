@@ -57,6 +57,8 @@ class Form1 : public QMainWindow {
 
   // View procedures: they change every coordinate and redraw where the name says so.
   void TranslateAll(float dx, float dy);
+  // Zooms about the canvas centre and redraws, also when the zoom is refused.
+  void ZoomAboutCentre(float factor);
   void ZoomIn();
   void ZoomOut();
   void ZoomPerfect();

@@ -75,13 +75,6 @@ class TableReader {
     return TextOf(value).compare(wanted, Qt::CaseInsensitive) == 0;
   }
 
-  // Numeric equality as a filter: null or non-numeric never matches.
-  bool NumberEquals(size_t row, int column, double wanted) const {
-    const JetValue& value = Value(row, column);
-    if (IsNull(value)) return false;
-    return Number(row, column) == wanted;
-  }
-
   [[noreturn]] void Fail(size_t row, int column, const QString& what) const {
     throw BoardFileError(QString("'%1': table '%2', row %3, column '%4': %5")
                              .arg(fileName_, tableName_)
@@ -132,44 +125,39 @@ void ReadPins(const TableReader& t, BoardFileData& data) {
   };
   std::map<QString, Group> topGroups;
   std::map<QString, Group> bottomGroups;
-  size_t topCount = 0;
-  size_t bottomCount = 0;
   for (size_t i = 0; i < n; ++i) {
-    topCount += t.NumberEquals(i, Layer, 1) || t.NumberEquals(i, Layer, 0);
-    bottomCount += t.NumberEquals(i, Layer, 2) || t.NumberEquals(i, Layer, 0);
-  }
-  data.topPins.reserve(topCount);
-  data.bottomPins.reserve(bottomCount);
-  for (size_t i = 0; i < n; ++i) {
-    const bool top = t.NumberEquals(i, Layer, 1) || t.NumberEquals(i, Layer, 0);
-    const bool bottom = t.NumberEquals(i, Layer, 2) || t.NumberEquals(i, Layer, 0);
+    // Compared as the database compares: a null layer equals nothing.
+    const double layer = IsNull(t.Value(i, Layer)) ? std::nan("") : t.Number(i, Layer);
+    const bool top = layer == 1 || layer == 0;
+    const bool bottom = layer == 2 || layer == 0;
+    const bool topPart = t.TextEquals(i, Tb, "(T)");
+    const bool bottomPart = !topPart && t.TextEquals(i, Tb, "(B)");
+    if (!top && !bottom && !topPart && !bottomPart) continue;
+    PinRow row;
+    row.x = t.Number(i, X);
+    row.y = t.Number(i, Y);
     if (top || bottom) {
-      PinRow row;
-      row.x = t.Number(i, X);
-      row.y = t.Number(i, Y);
       row.pin = t.Int16(i, Pin);
       row.layer = t.Int16(i, Layer);
       row.name = t.Text(i, Name);
       row.net = t.Text(i, Net);
-      row.part = t.Text(i, Part);
-      if (top) data.topPins.push_back(row);
-      if (bottom) data.bottomPins.push_back(std::move(row));
     }
-    const bool topPart = t.TextEquals(i, Tb, "(T)");
-    if (!topPart && !t.TextEquals(i, Tb, "(B)")) continue;
-    const QString part = t.Text(i, Part);
-    Group& group = (topPart ? topGroups : bottomGroups)[part.toCaseFolded()];
-    const double x = t.Number(i, X);
-    const double negY = -t.Number(i, Y);
-    if (!group.any) {
-      group.box = PartGroup{part, x, x, negY, negY};
-      group.any = true;
-      continue;
+    row.part = t.Text(i, Part);
+    if (topPart || bottomPart) {
+      Group& group = (topPart ? topGroups : bottomGroups)[row.part.toCaseFolded()];
+      const double negY = -row.y;
+      if (!group.any) {
+        group.box = PartGroup{row.part, row.x, row.x, negY, negY};
+        group.any = true;
+      } else {
+        group.box.x1 = std::min(group.box.x1, row.x);
+        group.box.x2 = std::max(group.box.x2, row.x);
+        group.box.y1 = std::min(group.box.y1, negY);
+        group.box.y2 = std::max(group.box.y2, negY);
+      }
     }
-    group.box.x1 = std::min(group.box.x1, x);
-    group.box.x2 = std::max(group.box.x2, x);
-    group.box.y1 = std::min(group.box.y1, negY);
-    group.box.y2 = std::max(group.box.y2, negY);
+    if (top) data.topPins.push_back(row);
+    if (bottom) data.bottomPins.push_back(std::move(row));
   }
   for (auto& [key, group] : topGroups) data.topParts.push_back(std::move(group.box));
   for (auto& [key, group] : bottomGroups) data.bottomParts.push_back(std::move(group.box));

@@ -13,10 +13,12 @@ namespace velmora {
 
 namespace {
 
-QPen CosmeticPen(QRgb color) {
-  QPen pen{QColor::fromRgb(color)};
-  pen.setWidth(0);
-  return pen;
+// A nail: a square standing on a corner, its corners r from the centre.
+void DrawDiamond(QPainter& p, double cx, double cy, double r) {
+  p.drawLine(QPointF(cx, cy - r), QPointF(cx - r, cy));
+  p.drawLine(QPointF(cx - r, cy), QPointF(cx, cy + r));
+  p.drawLine(QPointF(cx, cy + r), QPointF(cx + r, cy));
+  p.drawLine(QPointF(cx + r, cy), QPointF(cx, cy - r));
 }
 
 // One pixel row or column of a box edge, clipped to the image.
@@ -79,7 +81,7 @@ void DrawOutlineScaled(const std::vector<OutlinePoint>& outline, Canvas& canvas,
 // lies past the right or bottom edge, or far enough above or left of the canvas.
 bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) {
   if (x >= canvas.Width() || y >= canvas.Height()) return false;
-  const QFontMetricsF metrics(canvas.Font(), &canvas.Image());
+  const QFontMetricsF& metrics = canvas.FontMetrics();
   const double t = canvas.TwipsPerPixel();
   if (y + metrics.height() * t < 0) return false;
   return x >= 0 || x + metrics.horizontalAdvance(text) * t >= 0;
@@ -186,18 +188,16 @@ void DrawNails(const BoardModel& model, Canvas& picture1) {
   PixelStamps& stamps = CachedStamps(diamondStamps, pixelReach, [pixelReach](QPainter& p,
                                                                               double cx,
                                                                               double cy) {
-    const double r = pixelReach;
-    p.drawLine(QPointF(cx, cy - r), QPointF(cx - r, cy));
-    p.drawLine(QPointF(cx - r, cy), QPointF(cx, cy + r));
-    p.drawLine(QPointF(cx, cy + r), QPointF(cx + r, cy));
-    p.drawLine(QPointF(cx + r, cy), QPointF(cx, cy - r));
+    DrawDiamond(p, cx, cy, pixelReach);
   });
   const bool stamped = pixelReach <= PixelStamps::kMaxReach;
   // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
   const double slack = d + 2 * t;
   QPainter painter;
   for (const NailRecord& nail : nails) {
-    if (nail.x < -slack || nail.y < -slack || nail.x > w + slack || nail.y > h + slack) continue;
+    if (!(nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack)) {
+      continue;
+    }
     const QRgb color = QBColor(nail.color);
     if (stamped) {
       stamps.Stamp(image, nail.x / t, nail.y / t, color);
@@ -205,12 +205,7 @@ void DrawNails(const BoardModel& model, Canvas& picture1) {
     }
     if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
     painter.setPen(CosmeticPen(color));
-    const double x = nail.x;
-    const double y = nail.y;
-    painter.drawLine(QPointF(x, y - d), QPointF(x - d, y));
-    painter.drawLine(QPointF(x - d, y), QPointF(x, y + d));
-    painter.drawLine(QPointF(x, y + d), QPointF(x + d, y));
-    painter.drawLine(QPointF(x + d, y), QPointF(x, y - d));
+    DrawDiamond(painter, nail.x, nail.y, d);
   }
 }
 

@@ -13,9 +13,15 @@ constexpr double kInchesPerMeter = 39.37007874015748;
 
 }  // namespace
 
+QPen CosmeticPen(QRgb color) {
+  QPen pen{QColor::fromRgb(color)};
+  pen.setWidth(0);
+  return pen;
+}
+
 Canvas::Canvas(QRgb backColor, QRgb foreColor)
     : backColor_(backColor), foreColor_(foreColor), image_(1, 1, QImage::Format_RGB32) {
-  FillBackground();
+  Cls();
 }
 
 void Canvas::SetTwipsPerPixel(double twipsPerPixel) {
@@ -25,6 +31,12 @@ void Canvas::SetTwipsPerPixel(double twipsPerPixel) {
       RoundHalfEven(kTwipsPerInch / twipsPerPixel_ * kInchesPerMeter));
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
+  metrics_ = QFontMetricsF(font_, &image_);
+}
+
+void Canvas::SetFont(const QFont& font) {
+  font_ = font;
+  metrics_ = QFontMetricsF(font_, &image_);
 }
 
 void Canvas::ResizePixels(QSize size) {
@@ -46,14 +58,10 @@ float Canvas::Height() const { return ToSingle(image_.height() * twipsPerPixel_)
 
 void Canvas::SetPicture(const QImage& picture) {
   picture_ = picture;
-  FillBackground();
+  Cls();
 }
 
 void Canvas::Cls() {
-  FillBackground();
-}
-
-void Canvas::FillBackground() {
   image_.fill(backColor_);
   if (!picture_.isNull()) {
     QPainter painter(&image_);
@@ -68,16 +76,6 @@ void Canvas::BeginTwipsPainter(QPainter& painter) {
   painter.setBrush(Qt::NoBrush);
 }
 
-namespace {
-
-QPen CosmeticPen(QRgb color) {
-  QPen pen{QColor::fromRgb(color)};
-  pen.setWidth(0);
-  return pen;
-}
-
-}  // namespace
-
 void Canvas::Box(double x1, double y1, double x2, double y2, QRgb color) {
   QPainter painter;
   BeginTwipsPainter(painter);
@@ -91,8 +89,7 @@ void Canvas::PrintWith(QPainter& painter, const QString& text, double x, double 
   painter.resetTransform();
   painter.setFont(font_);
   painter.setPen(QColor::fromRgb(foreColor_));
-  const QFontMetricsF metrics(font_, &image_);
-  painter.drawText(QPointF(x / twipsPerPixel_, y / twipsPerPixel_ + metrics.ascent()), text);
+  painter.drawText(QPointF(x / twipsPerPixel_, y / twipsPerPixel_ + metrics_.ascent()), text);
   painter.restore();
 }
 

@@ -5,13 +5,18 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPen>
 #include <QSize>
 #include <QString>
 
 class QPainter;
 
 namespace velmora {
+
+// A one-pixel line whatever the painter's scale, as every line of the board is drawn.
+QPen CosmeticPen(QRgb color);
 
 class Canvas {
  public:
@@ -44,7 +49,9 @@ class Canvas {
   QRgb ForeColor() const { return foreColor_; }
   void SetForeColor(QRgb color) { foreColor_ = color; }
   const QFont& Font() const { return font_; }
-  void SetFont(const QFont& font) { font_ = font; }
+  void SetFont(const QFont& font);
+  // Metrics of the font on this canvas, in pixels.
+  const QFontMetricsF& FontMetrics() const { return metrics_; }
 
   // An unfilled box in twips between two opposite corners.
   void Box(double x1, double y1, double x2, double y2, QRgb color);
@@ -64,12 +71,11 @@ class Canvas {
   void PrintWith(QPainter& painter, const QString& text, double x, double y);
 
  private:
-  void FillBackground();
-
   double twipsPerPixel_ = 15.0;
   QRgb backColor_;
   QRgb foreColor_;
   QFont font_;
+  QFontMetricsF metrics_{font_};
   QImage picture_;
   QImage image_;
 };

@@ -1,5 +1,7 @@
 #include "view/pixel_stamps.h"
 
+#include "view/canvas.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -20,9 +22,7 @@ const std::vector<PixelStamps::Offset>& PixelStamps::StampFor(int qx, int qy) {
     QPainter painter(&scratch);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    QPen pen(Qt::white);
-    pen.setWidth(0);
-    painter.setPen(pen);
+    painter.setPen(CosmeticPen(0xFFFFFFFFu));
     draw_(painter, margin_ + (qx + 0.5) / kSteps, margin_ + (qy + 0.5) / kSteps);
   }
   for (int y = 0; y < side; ++y) {
