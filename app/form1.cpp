@@ -80,82 +80,82 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
 Form1::~Form1() { qApp->removeEventFilter(this); }
 
 void Form1::BuildControls() {
-  Picture1 = new CanvasWidget(view_.picture1, client_);
-  Picture1->setFocusPolicy(Qt::StrongFocus);
-  Picture1->SetTwipsGeometry(picture1Rect_);
+  Picture1_ = new CanvasWidget(view_.picture1, client_);
+  Picture1_->setFocusPolicy(Qt::StrongFocus);
+  Picture1_->SetTwipsGeometry(picture1Rect_);
 
-  picNavigate = new CanvasWidget(view_.picNavigate, client_);
-  picNavigate->setToolTip("Press \"F3\" to show or hide it ");
-  picNavigate->SetTwipsGeometry(picNavigateRect_);
-  picNavigate->hide();
+  picNavigate_ = new CanvasWidget(view_.picNavigate, client_);
+  picNavigate_->setToolTip("Press \"F3\" to show or hide it ");
+  picNavigate_->SetTwipsGeometry(picNavigateRect_);
+  picNavigate_->hide();
 
-  chkShowPartName = new QCheckBox("&Show part Name", client_);
-  PlaceTwips(chkShowPartName, {120, 0, 1695, 255});
-  chkEnableRightMouse = new QCheckBox("&Enable Right Mouse Function", client_);
-  PlaceTwips(chkEnableRightMouse, {120, 360, 2655, 195});
+  chkShowPartName_ = new QCheckBox("&Show part Name", client_);
+  PlaceTwips(chkShowPartName_, {120, 0, 1695, 255});
+  chkEnableRightMouse_ = new QCheckBox("&Enable Right Mouse Function", client_);
+  PlaceTwips(chkEnableRightMouse_, {120, 360, 2655, 195});
 
-  Label1 = new QLabel("View", client_);
-  Label1->setFont(Sans(9.75, true));
-  SetTextColor(Label1, QColor(0, 0, 0));
-  PlaceTwips(Label1, {3360, 120, 615, 255});
+  Label1_ = new QLabel("View", client_);
+  Label1_->setFont(Sans(9.75, true));
+  SetTextColor(Label1_, QColor(0, 0, 0));
+  PlaceTwips(Label1_, {3360, 120, 615, 255});
 
-  lblTB = new QLabel("No image", client_);
-  lblTB->setFont(Sans(12, true));
-  SetTextColor(lblTB, QColor(0, 0, 255));
-  PlaceTwips(lblTB, {4080, 120, 1215, 375});
+  lblTB_ = new QLabel("No image", client_);
+  lblTB_->setFont(Sans(12, true));
+  SetTextColor(lblTB_, QColor(0, 0, 255));
+  PlaceTwips(lblTB_, {4080, 120, 1215, 375});
 
-  Image1 = new QLabel(client_);
-  Image1->setPixmap(QPixmap::fromImage(logo_));
-  Image1->setScaledContents(true);
-  PlaceTwips(Image1, {6480, 0, 3900, 555});
+  Image1_ = new QLabel(client_);
+  Image1_->setPixmap(QPixmap::fromImage(logo_));
+  Image1_->setScaledContents(true);
+  PlaceTwips(Image1_, {6480, 0, 3900, 555});
 
-  stbBar = new QStatusBar(client_);
-  statusPanel1_ = new QLabel(stbBar);
+  stbBar_ = new QStatusBar(client_);
+  statusPanel1_ = new QLabel(stbBar_);
   statusPanel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  stbBar->addWidget(statusPanel1_, 1);
-  PlaceTwips(stbBar, stbBarRect_);
+  stbBar_->addWidget(statusPanel1_, 1);
+  PlaceTwips(stbBar_, stbBarRect_);
 
   // The canvas comes first in the tab order, then the two options.
-  setTabOrder(Picture1, chkShowPartName);
-  setTabOrder(chkShowPartName, chkEnableRightMouse);
+  setTabOrder(Picture1_, chkShowPartName_);
+  setTabOrder(chkShowPartName_, chkEnableRightMouse_);
 
-  Picture1->setMouseTracking(true);
+  Picture1_->setMouseTracking(true);
   const auto buttonCode = [](Qt::MouseButtons buttons) { return static_cast<int>(buttons & 7); };
-  connect(Picture1, &CanvasWidget::mousePressed, this,
+  connect(Picture1_, &CanvasWidget::mousePressed, this,
           [this, buttonCode](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
             Picture1_MouseDown(buttonCode(button), ToSingle(at.x()), ToSingle(at.y()));
           });
-  connect(Picture1, &CanvasWidget::mouseMoved, this,
+  connect(Picture1_, &CanvasWidget::mouseMoved, this,
           [this, buttonCode](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPointF at) {
             Picture1_MouseMove(buttonCode(buttons), ToSingle(at.x()), ToSingle(at.y()));
           });
-  connect(Picture1, &CanvasWidget::mouseReleased, this,
+  connect(Picture1_, &CanvasWidget::mouseReleased, this,
           [this, buttonCode](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
             Picture1_MouseUp(buttonCode(button), ToSingle(at.x()), ToSingle(at.y()));
           });
   // Qt reports a double click as press, release, double-click, release: the double-click
   // stands in for the second press, and the release after it redraws.
-  connect(Picture1, &CanvasWidget::mouseDoubleClicked, this,
+  connect(Picture1_, &CanvasWidget::mouseDoubleClicked, this,
           [this](Qt::MouseButton, Qt::KeyboardModifiers, QPointF) { Picture1_DblClick(); });
-  connect(Picture1, &CanvasWidget::wheelTurned, this, [this](QPoint delta, QPointF at) {
+  connect(Picture1_, &CanvasWidget::wheelTurned, this, [this](QPoint delta, QPointF at) {
     Picture1_Wheel(delta.y(), ToSingle(at.x()), ToSingle(at.y()));
   });
 
-  connect(chkShowPartName, &QCheckBox::clicked, this, &Form1::chkShowPartName_Click);
-  connect(chkEnableRightMouse, &QCheckBox::clicked, this, &Form1::chkEnableRightMouse_Click);
-  Picture1->raise();
-  picNavigate->raise();
+  connect(chkShowPartName_, &QCheckBox::clicked, this, &Form1::chkShowPartName_Click);
+  connect(chkEnableRightMouse_, &QCheckBox::clicked, this, &Form1::chkEnableRightMouse_Click);
+  Picture1_->raise();
+  picNavigate_->raise();
 }
 
 void Form1::BuildMenus() {
   QMenuBar* bar = menuBar();
-  mnuFile = bar->addMenu("&File");
-  mnuFileOpen = mnuFile->addAction("&Open");
-  mnuFileOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  mnuFile->addSeparator();
-  mnuFileExit = mnuFile->addAction("E&xit");
-  connect(mnuFileOpen, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
-  connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+  mnuFile_ = bar->addMenu("&File");
+  mnuFileOpen_ = mnuFile_->addAction("&Open");
+  mnuFileOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFile_->addSeparator();
+  mnuFileExit_ = mnuFile_->addAction("E&xit");
+  connect(mnuFileOpen_, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
+  connect(mnuFileExit_, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 
   // The command entries sit on the bar itself and act when clicked.
   const auto command = [bar](const char* caption) {
@@ -163,31 +163,31 @@ void Form1::BuildMenus() {
     action->setEnabled(false);
     return action;
   };
-  mnuFindComponet = command("&Componet(Part)");
-  mnuFindNail = command("N&ail");
-  mnuFindPin = command("&Pin");
-  mnuFindNet = command("&Net");
-  mnuZoomin = command("Zoom&In");
-  mnuZoomout = command("Zoom&Out");
-  mnuZoomPerfect = command("&ZoomPerfect");
-  mnuTurn = command("&Turn");
+  mnuFindComponet_ = command("&Componet(Part)");
+  mnuFindNail_ = command("N&ail");
+  mnuFindPin_ = command("&Pin");
+  mnuFindNet_ = command("&Net");
+  mnuZoomin_ = command("Zoom&In");
+  mnuZoomout_ = command("Zoom&Out");
+  mnuZoomPerfect_ = command("&ZoomPerfect");
+  mnuTurn_ = command("&Turn");
 
-  connect(mnuFindComponet, &QAction::triggered, this, &Form1::mnuFindComponet_Click);
-  connect(mnuFindNail, &QAction::triggered, this, &Form1::mnuFindNail_Click);
-  connect(mnuFindPin, &QAction::triggered, this, &Form1::mnuFindPin_Click);
-  connect(mnuFindNet, &QAction::triggered, this, &Form1::mnuFindNet_Click);
-  connect(mnuZoomin, &QAction::triggered, this, &Form1::mnuZoomin_Click);
-  connect(mnuZoomout, &QAction::triggered, this, &Form1::mnuZoomout_Click);
-  connect(mnuZoomPerfect, &QAction::triggered, this, &Form1::mnuZoomPerfect_Click);
-  connect(mnuTurn, &QAction::triggered, this, &Form1::mnuTurn_Click);
+  connect(mnuFindComponet_, &QAction::triggered, this, &Form1::mnuFindComponet_Click);
+  connect(mnuFindNail_, &QAction::triggered, this, &Form1::mnuFindNail_Click);
+  connect(mnuFindPin_, &QAction::triggered, this, &Form1::mnuFindPin_Click);
+  connect(mnuFindNet_, &QAction::triggered, this, &Form1::mnuFindNet_Click);
+  connect(mnuZoomin_, &QAction::triggered, this, &Form1::mnuZoomin_Click);
+  connect(mnuZoomout_, &QAction::triggered, this, &Form1::mnuZoomout_Click);
+  connect(mnuZoomPerfect_, &QAction::triggered, this, &Form1::mnuZoomPerfect_Click);
+  connect(mnuTurn_, &QAction::triggered, this, &Form1::mnuTurn_Click);
 
-  mnuHelp = bar->addMenu("&Help");
-  mnuHelpContents = mnuHelp->addAction("&Contents...");
-  mnuHelpContents->setShortcut(QKeySequence(Qt::Key_F1));
-  mnuHelp->addSeparator();
-  mnuHelpAbout = mnuHelp->addAction("&About Velmora...");
-  connect(mnuHelpContents, &QAction::triggered, this, &Form1::mnuHelpContents_Click);
-  connect(mnuHelpAbout, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
+  mnuHelp_ = bar->addMenu("&Help");
+  mnuHelpContents_ = mnuHelp_->addAction("&Contents...");
+  mnuHelpContents_->setShortcut(QKeySequence(Qt::Key_F1));
+  mnuHelp_->addSeparator();
+  mnuHelpAbout_ = mnuHelp_->addAction("&About Velmora...");
+  connect(mnuHelpContents_, &QAction::triggered, this, &Form1::mnuHelpContents_Click);
+  connect(mnuHelpAbout_, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
 }
 
 int Form1::Px(float twips) const { return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_)); }
@@ -196,7 +196,7 @@ void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
   QSize size(Px(rect.width), Px(rect.height));
   // Captions are never cut off: our fonts are wider than the ones the layout was drawn for.
   if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
-    if (widget != Image1) size = size.expandedTo(widget->sizeHint());
+    if (widget != Image1_) size = size.expandedTo(widget->sizeHint());
   }
   widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
 }
@@ -205,20 +205,20 @@ QString Form1::StatusText() const { return statusPanel1_->text(); }
 
 void Form1::SetStatusText(const QString& text) { statusPanel1_->setText(text); }
 
-bool Form1::BoardLoaded() const { return mnuTurn->isEnabled(); }
-
 void Form1::RefreshCanvases() {
-  Picture1->update();
-  picNavigate->update();
+  Picture1_->update();
+  picNavigate_->update();
 }
 
 void Form1::RedrawBoard() {
   velmora::RedrawBoard(model_, view_.picture1, view_.picNavigate, view_.boardImage,
-                       chkShowPartName->isChecked());
+                       chkShowPartName_->isChecked());
   RefreshCanvases();
 }
 
 void Form1::EnableAllControls() {
+  // Controls are enabled once, by the first load: from then on there is a board.
+  boardLoaded_ = true;
   for (QWidget* widget : client_->findChildren<QWidget*>()) widget->setEnabled(true);
   for (QAction* action : findChildren<QAction*>()) action->setEnabled(true);
   for (QAction* action : menuBar()->actions()) action->setEnabled(true);
@@ -228,15 +228,15 @@ void Form1::Form_Resize() {
   const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
   const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
   LayOutCanvas(formWidth, formHeight, stbBarRect_.height, picture1Rect_);
-  Picture1->SetTwipsGeometry(picture1Rect_);
+  Picture1_->SetTwipsGeometry(picture1Rect_);
   // The status bar keeps to the bottom edge at full width, as a docked bar does.
   stbBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - stbBarRect_.height;
   stbBarRect_.width = formWidth;
-  PlaceTwips(stbBar, stbBarRect_);
+  PlaceTwips(stbBar_, stbBarRect_);
   if (PlaceNavigator(picture1Rect_, picNavigateRect_)) {
-    picNavigate->SetTwipsGeometry(picNavigateRect_);
+    picNavigate_->SetTwipsGeometry(picNavigateRect_);
     DrawLogo(view_.picture1, logo_);
-    Picture1->update();
+    Picture1_->update();
   }
 }
 
@@ -250,12 +250,12 @@ bool Form1::OpenBoardFile(const QString& path) {
     prompts_->ShowMessage("Can't find the File", Prompts::Icon::Critical);
     return false;
   }
-  QString chosen = path;
-  return LoadBoard(chosen);
+  return LoadBoard(path);
 }
 
-bool Form1::LoadBoard(QString& path) {
-  if (path.isEmpty()) path = QCoreApplication::applicationDirPath() + "/Nt1.vz";
+bool Form1::LoadBoard(const QString& requested) {
+  const QString path =
+      requested.isEmpty() ? QCoreApplication::applicationDirPath() + "/Nt1.vz" : requested;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   LoadedBoard board;
   try {
@@ -267,14 +267,14 @@ bool Form1::LoadBoard(QString& path) {
     prompts_->ShowMessage(error.message(), Prompts::Icon::Critical);
     return false;
   }
-  lblTB->setText(SideCaption(true));
+  lblTB_->setText(SideCaption(true));
   setWindowTitle(path);
-  PresentBoard(model_, view_, std::move(board), chkShowPartName->isChecked());
-  picNavigate->show();
+  PresentBoard(model_, view_, std::move(board), chkShowPartName_->isChecked());
+  picNavigate_->show();
   RefreshCanvases();
   EnableAllControls();
-  Picture1->setEnabled(true);
-  Picture1->setFocus();
+  Picture1_->setEnabled(true);
+  Picture1_->setFocus();
   QApplication::restoreOverrideCursor();
   return true;
 }
@@ -309,25 +309,19 @@ void Form1::ZoomIn() { ZoomAboutCentre(2); }
 void Form1::ZoomOut() { ZoomAboutCentre(0.5f); }
 
 void Form1::ZoomPerfect() {
-  ScaleAbout(model_, PerfectZoomFactor(model_, view_.picture1.Width(), view_.picture1.Height()), 0,
-             0);
-  const float w = view_.picture1.Width();
-  const float h = view_.picture1.Height();
-  TranslateAll(ToSingle(w / 2 - model_.boardRefX), ToSingle(h / 2 - model_.boardRefY));
+  velmora::ZoomPerfect(model_, view_.picture1.Width(), view_.picture1.Height());
+  RedrawBoard();
 }
 
 void Form1::TurnBoard() {
   MirrorBoard(model_, view_.picture1.Width());
-  lblTB->setText(SideCaption(model_.showingTop));
+  lblTB_->setText(SideCaption(model_.showingTop));
 }
 
 void Form1::BringIntoView(const FindTarget& target) {
-  if (target.top != model_.showingTop) TurnBoard();
-  ScaleAbout(model_, ToSingle(static_cast<double>(model_.findScale) / model_.scale), 0, 0);
-  const float w = view_.picture1.Width();
-  const float h = view_.picture1.Height();
-  const auto [x, y] = TargetPoint(model_, target);
-  TranslateAll(ToSingle(w / 2 - x), ToSingle(h / 2 - y));
+  velmora::BringIntoView(model_, view_.picture1.Width(), view_.picture1.Height(), target);
+  lblTB_->setText(SideCaption(model_.showingTop));
+  RedrawBoard();
 }
 
 void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
@@ -368,13 +362,13 @@ void Form1::mnuTurn_Click() {
 
 void Form1::Picture1_MouseDown(int button, float x, float y) {
   if (!BoardLoaded()) return;
-  model_.downX = x;
-  model_.downY = y;
-  model_.rubberBandDrawn = false;
-  model_.downButton = static_cast<std::int16_t>(button);
+  mouse_.downX = x;
+  mouse_.downY = y;
+  mouse_.rubberBandDrawn = false;
+  mouse_.downButton = static_cast<std::int16_t>(button);
   // A pan is measured from here even when no move event came before the press (touch, tablets).
-  model_.lastMouseX = x;
-  model_.lastMouseY = y;
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
   view_.savedImage = view_.picture1.Image();
   // From now on Cls clears back to the board as it was at the press.
   if (button == 2) view_.picture1.SetPicture(view_.savedImage);
@@ -383,32 +377,36 @@ void Form1::Picture1_MouseDown(int button, float x, float y) {
 void Form1::Picture1_MouseMove(int buttons, float x, float y) {
   if (!BoardLoaded()) return;
   if (buttons == 1) {
-    TranslateAll(x - model_.lastMouseX, y - model_.lastMouseY);
+    TranslateAll(x - mouse_.lastMouseX, y - mouse_.lastMouseY);
   } else if (buttons == 2) {
     view_.picture1.Cls();
-    view_.picture1.Box(model_.downX, model_.downY, x, y, view_.picture1.ForeColor());
-    model_.rubberBandDrawn = true;
-    Picture1->update();
+    view_.picture1.Box(mouse_.downX, mouse_.downY, x, y, view_.picture1.ForeColor());
+    mouse_.rubberBandDrawn = true;
+    Picture1_->update();
   }
-  model_.lastMouseX = x;
-  model_.lastMouseY = y;
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
 }
 
 void Form1::Picture1_MouseUp(int button, float x, float y) {
   if (!BoardLoaded()) return;
+  // The board as it was at the press served the drag box; the gesture ends here.
+  view_.picture1.DropPicture();
   if (button == 1) {
-    if (x == model_.downX && y == model_.downY) {
-      if (const auto status = PickPinAndNail(model_)) SetStatusText(*status);
+    if (x == mouse_.downX && y == mouse_.downY) {
+      if (const auto status = PickPinAndNail(model_, mouse_.downX, mouse_.downY))
+        SetStatusText(*status);
       if (!AnyPinOrNailListed(model_)) {
-        if (const auto status = PickPart(model_)) SetStatusText(*status);
+        if (const auto status = PickPart(model_, mouse_.downX, mouse_.downY))
+          SetStatusText(*status);
       }
     }
     RedrawBoard();
     return;
   }
-  if (model_.rubberBandDrawn) {
+  if (mouse_.rubberBandDrawn) {
     const std::optional<BoxZoom> zoom = RubberBandZoom(
-        model_.downX, model_.downY, x, y, view_.picture1.Width(), view_.picture1.Height());
+        mouse_.downX, mouse_.downY, x, y, view_.picture1.Width(), view_.picture1.Height());
     // A box without width or height zooms nothing; it stays on the canvas until a redraw.
     if (!zoom) return;
     TranslateAll(-zoom->left, -zoom->top);
@@ -416,8 +414,9 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
     RedrawBoard();
     return;
   }
-  if (chkEnableRightMouse->isChecked()) {
-    if (const auto status = PickPinAndNail(model_)) SetStatusText(*status);
+  if (chkEnableRightMouse_->isChecked()) {
+    if (const auto status = PickPinAndNail(model_, mouse_.downX, mouse_.downY))
+      SetStatusText(*status);
     RedrawBoard();
     const std::optional<NailDetail> detail = CollectNailDetail(model_);
     if (!detail) return;
@@ -428,7 +427,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
 
 void Form1::Picture1_DblClick() {
   if (!BoardLoaded()) return;
-  ScaleAbout(model_, model_.downButton == 1 ? 2.0f : 0.5f, model_.lastMouseX, model_.lastMouseY);
+  ScaleAbout(model_, mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
 }
 
 void Form1::Picture1_Wheel(int angleDelta, float x, float y) {
@@ -442,10 +441,10 @@ void Form1::Picture1_Wheel(int angleDelta, float x, float y) {
 void Form1::chkShowPartName_Click() {
   // Before a board is loaded there is nothing to redraw, and the logo stays.
   if (BoardLoaded()) RedrawBoard();
-  Picture1->setFocus();
+  Picture1_->setFocus();
 }
 
-void Form1::chkEnableRightMouse_Click() { Picture1->setFocus(); }
+void Form1::chkEnableRightMouse_Click() { Picture1_->setFocus(); }
 
 void Form1::mnuFileExit_Click() { close(); }
 
@@ -542,7 +541,7 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
       mnuZoomPerfect_Click();
       break;
     case KeyCommand::ToggleNavigator:
-      picNavigate->setVisible(!picNavigate->isVisible());
+      picNavigate_->setVisible(!picNavigate_->isVisible());
       break;
   }
   return true;

@@ -12,9 +12,10 @@
 #include <memory>
 
 #include "app/canvas_widget.h"
+#include "interaction/mouse_gestures.h"
 #include "interaction/prompts.h"
-#include "search/find_commands.h"
 #include "model/board_model.h"
+#include "search/find_commands.h"
 #include "view/board_view.h"
 
 namespace velmora {
@@ -41,15 +42,15 @@ class Form1 : public QMainWindow {
   QString StatusText() const;
   void SetStatusText(const QString& text);
 
-  // A board is loaded once the command entries are enabled.
-  bool BoardLoaded() const;
+  bool BoardLoaded() const { return boardLoaded_; }
+  const MouseState& mouse() const { return mouse_; }
 
   // Opens a board file as File > Open does once a file is chosen: a missing file is reported,
   // a file that fails to load is reported and changes nothing. True when the board was loaded.
   bool OpenBoardFile(const QString& path);
   // Reads, fits and shows the board; an empty path means Nt1.vz beside the program. On a
   // failure the message names the file and the reason, and the board shown stays as it was.
-  bool LoadBoard(QString& path);
+  bool LoadBoard(const QString& path);
 
   void RedrawBoard();
   void EnableAllControls();
@@ -63,37 +64,35 @@ class Form1 : public QMainWindow {
   void ZoomOut();
   void ZoomPerfect();
   void TurnBoard();
-  // Turns to the target's side if needed, zooms to findScale and centres the target.
   void BringIntoView(const FindTarget& target);
 
   // Geometry of the two picture boxes, in twips.
   const TwipsRect& picture1Rect() const { return picture1Rect_; }
   const TwipsRect& picNavigateRect() const { return picNavigateRect_; }
 
-  // Controls, named as the window's designer named them.
-  CanvasWidget* Picture1 = nullptr;
-  CanvasWidget* picNavigate = nullptr;
-  QCheckBox* chkShowPartName = nullptr;
-  QCheckBox* chkEnableRightMouse = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* lblTB = nullptr;
-  QLabel* Image1 = nullptr;
-  QStatusBar* stbBar = nullptr;
-
-  QMenu* mnuFile = nullptr;
-  QAction* mnuFileOpen = nullptr;
-  QAction* mnuFileExit = nullptr;
-  QAction* mnuFindComponet = nullptr;
-  QAction* mnuFindNail = nullptr;
-  QAction* mnuFindPin = nullptr;
-  QAction* mnuFindNet = nullptr;
-  QAction* mnuZoomin = nullptr;
-  QAction* mnuZoomout = nullptr;
-  QAction* mnuZoomPerfect = nullptr;
-  QAction* mnuTurn = nullptr;
-  QMenu* mnuHelp = nullptr;
-  QAction* mnuHelpContents = nullptr;
-  QAction* mnuHelpAbout = nullptr;
+  // Controls, named as the window's designer named them; tests drive them through these.
+  CanvasWidget* Picture1() const { return Picture1_; }
+  CanvasWidget* picNavigate() const { return picNavigate_; }
+  QCheckBox* chkShowPartName() const { return chkShowPartName_; }
+  QCheckBox* chkEnableRightMouse() const { return chkEnableRightMouse_; }
+  QLabel* Label1() const { return Label1_; }
+  QLabel* lblTB() const { return lblTB_; }
+  QLabel* Image1() const { return Image1_; }
+  QStatusBar* stbBar() const { return stbBar_; }
+  QMenu* mnuFile() const { return mnuFile_; }
+  QAction* mnuFileOpen() const { return mnuFileOpen_; }
+  QAction* mnuFileExit() const { return mnuFileExit_; }
+  QAction* mnuFindComponet() const { return mnuFindComponet_; }
+  QAction* mnuFindNail() const { return mnuFindNail_; }
+  QAction* mnuFindPin() const { return mnuFindPin_; }
+  QAction* mnuFindNet() const { return mnuFindNet_; }
+  QAction* mnuZoomin() const { return mnuZoomin_; }
+  QAction* mnuZoomout() const { return mnuZoomout_; }
+  QAction* mnuZoomPerfect() const { return mnuZoomPerfect_; }
+  QAction* mnuTurn() const { return mnuTurn_; }
+  QMenu* mnuHelp() const { return mnuHelp_; }
+  QAction* mnuHelpContents() const { return mnuHelpContents_; }
+  QAction* mnuHelpAbout() const { return mnuHelpAbout_; }
 
  public:
   // Canvas mouse handlers; positions in twips, buttons 1 left, 2 right, 4 middle.
@@ -140,8 +139,34 @@ class Form1 : public QMainWindow {
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
 
+  // Controls.
+  CanvasWidget* Picture1_ = nullptr;
+  CanvasWidget* picNavigate_ = nullptr;
+  QCheckBox* chkShowPartName_ = nullptr;
+  QCheckBox* chkEnableRightMouse_ = nullptr;
+  QLabel* Label1_ = nullptr;
+  QLabel* lblTB_ = nullptr;
+  QLabel* Image1_ = nullptr;
+  QStatusBar* stbBar_ = nullptr;
+  QMenu* mnuFile_ = nullptr;
+  QAction* mnuFileOpen_ = nullptr;
+  QAction* mnuFileExit_ = nullptr;
+  QAction* mnuFindComponet_ = nullptr;
+  QAction* mnuFindNail_ = nullptr;
+  QAction* mnuFindPin_ = nullptr;
+  QAction* mnuFindNet_ = nullptr;
+  QAction* mnuZoomin_ = nullptr;
+  QAction* mnuZoomout_ = nullptr;
+  QAction* mnuZoomPerfect_ = nullptr;
+  QAction* mnuTurn_ = nullptr;
+  QMenu* mnuHelp_ = nullptr;
+  QAction* mnuHelpContents_ = nullptr;
+  QAction* mnuHelpAbout_ = nullptr;
+
   BoardModel model_;
   BoardView view_;
+  MouseState mouse_;
+  bool boardLoaded_ = false;
   double twipsPerPixel_ = 15.0;
   QWidget* client_ = nullptr;
   QLabel* statusPanel1_ = nullptr;

@@ -1,9 +1,20 @@
 #pragma once
 // The arithmetic of the canvas gestures: the rubber-band zoom and the wheel.
 
+#include <cstdint>
 #include <optional>
 
 namespace velmora {
+
+// What the canvas remembers between mouse events, in twips; buttons 1 left, 2 right, 4 middle.
+struct MouseState {
+  float lastMouseX = 0;
+  float lastMouseY = 0;
+  float downX = 0;
+  float downY = 0;
+  std::int16_t downButton = 0;
+  bool rubberBandDrawn = false;
+};
 
 // Zooming a dragged box to the canvas: shift by (-left, -top), then scale by factor about the
 // canvas origin, so the box fills the canvas in its limiting direction from the upper left.

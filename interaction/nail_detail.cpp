@@ -3,9 +3,9 @@
 namespace velmora {
 
 std::optional<NailDetail> CollectNailDetail(const BoardModel& model) {
-  const std::vector<ListIndex>& listed =
-      model.showingTop ? model.hilitTopNails : model.hilitBottomNails;
-  const std::vector<NailRecord>& nails = model.shownNails();
+  const SideLists<true> shown = model.Shown();
+  const std::vector<ListIndex>& listed = shown.hilitNails;
+  const std::vector<NailRecord>& nails = shown.nails;
   if (listed.empty() || listed.front() < 0 || listed.front() >= Count(nails)) return std::nullopt;
   const NailRecord& picked = nails[static_cast<size_t>(listed.front())];
   const QString& net = picked.netName;

@@ -21,8 +21,7 @@ bool Within(double low, float value, double high) {
 }
 
 template <typename Record>
-std::optional<ListIndex> FirstHit(const std::vector<Record>& records, float x, float y,
-                                  double h) {
+std::optional<ListIndex> FirstHit(const std::vector<Record>& records, float x, float y, double h) {
   for (ListIndex i = 0; i < Count(records); ++i) {
     const Record& r = records[static_cast<size_t>(i)];
     if (Within(r.x - h, x, r.x + h) && Within(r.y - h, y, r.y + h)) return i;
@@ -60,43 +59,37 @@ void ClearAllHighlights(BoardModel& model) {
   ClearPartHighlights(model);
 }
 
-std::optional<QString> PickPinAndNail(BoardModel& model) {
+std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y) {
   ClearAllHighlights(model);
-  std::vector<PinRecord>& pins = model.shownPins();
-  std::vector<NailRecord>& nails = model.shownNails();
-  std::vector<ListIndex>& pinList = model.showingTop ? model.hilitTopPins : model.hilitBottomPins;
-  std::vector<ListIndex>& nailList =
-      model.showingTop ? model.hilitTopNails : model.hilitBottomNails;
+  const SideLists<false> side = model.Shown();
   const double h = static_cast<double>(model.scale) / model.pinSize;
   std::optional<QString> status;
-  if (const auto i = FirstHit(pins, model.downX, model.downY, h)) {
-    PinRecord& pin = pins[static_cast<size_t>(*i)];
+  if (const auto i = FirstHit(side.pins, x, y, h)) {
+    PinRecord& pin = side.pins[static_cast<size_t>(*i)];
     pin.color = model.highlightColor;
-    pinList.push_back(*i);
+    side.hilitPins.push_back(*i);
     status = PinStatusText(pin);
   }
-  if (const auto i = FirstHit(nails, model.downX, model.downY, h)) {
-    NailRecord& nail = nails[static_cast<size_t>(*i)];
+  if (const auto i = FirstHit(side.nails, x, y, h)) {
+    NailRecord& nail = side.nails[static_cast<size_t>(*i)];
     nail.color = model.highlightColor;
-    nailList.push_back(*i);
+    side.hilitNails.push_back(*i);
     status = NailStatusText(nail);
   }
   return status;
 }
 
-std::optional<QString> PickPart(BoardModel& model) {
-  std::vector<PartBox>& parts = model.shownParts();
-  const float x = model.downX;
-  const float y = model.downY;
-  for (ListIndex i = 0; i < Count(parts); ++i) {
-    PartBox& box = parts[static_cast<size_t>(i)];
+std::optional<QString> PickPart(BoardModel& model, float x, float y) {
+  const SideLists<false> side = model.Shown();
+  for (ListIndex i = 0; i < Count(side.parts); ++i) {
+    PartBox& box = side.parts[static_cast<size_t>(i)];
     // While the bottom is shown the board is mirrored and x1 is the right edge.
-    const bool hit = (model.showingTop ? Within(box.x1, x, box.x2) : Within(box.x2, x, box.x1)) &&
+    const bool hit = (side.top ? Within(box.x1, x, box.x2) : Within(box.x2, x, box.x1)) &&
                      Within(box.y1, y, box.y2);
     if (!hit) continue;
     ClearPartHighlights(model);
     box.color = model.partHighlightColor;
-    (model.showingTop ? model.hilitTopParts : model.hilitBottomParts).push_back(i);
+    side.hilitParts.push_back(i);
     return PartStatusText(box);
   }
   return std::nullopt;

@@ -23,13 +23,13 @@ void ClearPartHighlights(BoardModel& model);
 void ClearAllHighlights(BoardModel& model);
 
 // Clears every highlight, then marks the first pin and the first nail of the side shown whose
-// hit square (half-size scale / pinSize) strictly contains the press point (downX, downY).
+// hit square (half-size scale / pinSize) strictly contains the point (x, y), in twips.
 // Returns the new status text, the nail's when both were hit; nullopt when nothing was hit.
-std::optional<QString> PickPinAndNail(BoardModel& model);
+std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y);
 
-// Marks the first part box of the side shown that strictly contains the press point, after
+// Marks the first part box of the side shown that strictly contains the point, after
 // clearing the part highlights; nothing changes when no box contains it.
-std::optional<QString> PickPart(BoardModel& model);
+std::optional<QString> PickPart(BoardModel& model, float x, float y);
 
 // True when a pick marked a pin or nail of either side.
 bool AnyPinOrNailListed(const BoardModel& model);

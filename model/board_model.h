@@ -1,11 +1,13 @@
 #pragma once
-// The in-memory board: seven lists of records in canvas coordinates (twips, y downwards) and the
-// window-level state that goes with them. Plain data, free of widgets; the procedures of the
-// other subsystems read and write these fields directly.
+// The in-memory board: seven lists of records in canvas coordinates (twips, y downwards), the
+// view state, the drawing settings and the highlight lists, each a plain structure of its own.
+// Free of widgets; the procedures of the other subsystems read and write these fields directly.
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -96,15 +98,18 @@ void ForEachPoint(BoardLists& model, F&& f) {
   for (NailRecord& n : model.bottomNails) f(n.x, n.y);
 }
 
-// The seven lists and the window-level state, with their start-up defaults.
-struct BoardModel : BoardLists {
+// Where the board sits on the canvas: the view state every zoom, pan and turn changes.
+struct ViewState {
   std::int32_t scale = 250;
   double boardRefX = 0;
   double boardRefY = 0;
   double boardExtentX = 0;
   double boardExtentY = 0;
   bool showingTop = false;
+};
 
+// How records are drawn and marked; fixed for a run.
+struct DrawSettings {
   std::int16_t pinSize = 130;
   float partBoxFactor = 1.1f;
   std::int32_t findScale = 4000;
@@ -113,30 +118,81 @@ struct BoardModel : BoardLists {
   std::int16_t partColor = kQBWhite;
   std::int16_t partHighlightColor = kQBLightGreen;
   std::array<std::int16_t, 4> netColors{kQBLightRed, kQBLightCyan, kQBLightGreen, kQBLightMagenta};
+};
 
-  // Indexes of the records whose color is off its base colour, in the order they were listed.
+// Indexes of the records whose color is off its base colour, in the order they were listed.
+struct HighlightLists {
   std::vector<ListIndex> hilitTopPins;
   std::vector<ListIndex> hilitBottomPins;
   std::vector<ListIndex> hilitTopParts;
   std::vector<ListIndex> hilitBottomParts;
   std::vector<ListIndex> hilitTopNails;
   std::vector<ListIndex> hilitBottomNails;
-
-  // Mouse state of the canvas, in twips.
-  float lastMouseX = 0;
-  float lastMouseY = 0;
-  float downX = 0;
-  float downY = 0;
-  std::int16_t downButton = 0;
-  bool rubberBandDrawn = false;
-
-  // Lists of the side shown.
-  std::vector<PinRecord>& shownPins() { return showingTop ? topPins : bottomPins; }
-  std::vector<PartBox>& shownParts() { return showingTop ? topParts : bottomParts; }
-  std::vector<NailRecord>& shownNails() { return showingTop ? topNails : bottomNails; }
-  const std::vector<PinRecord>& shownPins() const { return showingTop ? topPins : bottomPins; }
-  const std::vector<PartBox>& shownParts() const { return showingTop ? topParts : bottomParts; }
-  const std::vector<NailRecord>& shownNails() const { return showingTop ? topNails : bottomNails; }
 };
+
+// One side's records together with their highlight lists. Made by BoardModel::Side; it refers
+// into the model and lives no longer than the call that asked for it.
+template <bool Const>
+struct SideLists {
+  template <typename T>
+  using Ref = std::conditional_t<Const, const T&, T&>;
+  bool top;
+  Ref<std::vector<PinRecord>> pins;
+  Ref<std::vector<PartBox>> parts;
+  Ref<std::vector<NailRecord>> nails;
+  Ref<std::vector<ListIndex>> hilitPins;
+  Ref<std::vector<ListIndex>> hilitParts;
+  Ref<std::vector<ListIndex>> hilitNails;
+};
+
+// The board: its seven lists, where it sits on the canvas, how it is drawn and what is marked.
+struct BoardModel : BoardLists, ViewState, DrawSettings, HighlightLists {
+  // The one place a side is chosen: the top side's lists, or the bottom's.
+  SideLists<false> Side(bool top) {
+    if (top) return {true, topPins, topParts, topNails, hilitTopPins, hilitTopParts, hilitTopNails};
+    return {false,           bottomPins,       bottomParts,     bottomNails,
+            hilitBottomPins, hilitBottomParts, hilitBottomNails};
+  }
+  SideLists<true> Side(bool top) const {
+    if (top) return {true, topPins, topParts, topNails, hilitTopPins, hilitTopParts, hilitTopNails};
+    return {false,           bottomPins,       bottomParts,     bottomNails,
+            hilitBottomPins, hilitBottomParts, hilitBottomNails};
+  }
+  // The side shown, and the other one.
+  SideLists<false> Shown() { return Side(showingTop); }
+  SideLists<true> Shown() const { return Side(showingTop); }
+  SideLists<false> Hidden() { return Side(!showingTop); }
+  SideLists<true> Hidden() const { return Side(!showingTop); }
+
+  std::vector<PinRecord>& shownPins() { return Shown().pins; }
+  std::vector<PartBox>& shownParts() { return Shown().parts; }
+  std::vector<NailRecord>& shownNails() { return Shown().nails; }
+  const std::vector<PinRecord>& shownPins() const { return Shown().pins; }
+  const std::vector<PartBox>& shownParts() const { return Shown().parts; }
+  const std::vector<NailRecord>& shownNails() const { return Shown().nails; }
+};
+
+// A record one side's list holds, named by its side and index: what a find brings into view.
+struct FindTarget {
+  enum class Kind { Pin, Part, Nail };
+  Kind kind = Kind::Pin;
+  bool top = true;
+  ListIndex index = 0;
+};
+
+// The point of a target that is centred: a pin's or nail's centre, a part box's corner (x1, y1).
+inline std::pair<double, double> TargetPoint(const BoardModel& model, const FindTarget& target) {
+  const SideLists<true> side = model.Side(target.top);
+  const auto i = static_cast<size_t>(target.index);
+  switch (target.kind) {
+    case FindTarget::Kind::Pin:
+      return {side.pins[i].x, side.pins[i].y};
+    case FindTarget::Kind::Part:
+      return {side.parts[i].x1, side.parts[i].y1};
+    case FindTarget::Kind::Nail:
+      break;
+  }
+  return {side.nails[i].x, side.nails[i].y};
+}
 
 }  // namespace velmora

@@ -18,15 +18,20 @@ QString TrimSpaces(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-// Colours every record whose net (as field gives it) is net, and lists it.
-template <typename Record, typename Field>
-void MarkNet(std::vector<Record>& records, std::vector<ListIndex>& listed, const QString& net,
-             std::int16_t color, Field field) {
+// Colours the record at index i of records and lists it: every find marks what it found so.
+template <typename Record>
+void Mark(std::vector<Record>& records, std::vector<ListIndex>& listed, ListIndex i,
+          std::int16_t color) {
+  records[static_cast<size_t>(i)].color = color;
+  listed.push_back(i);
+}
+
+// Marks every record for which pred holds, in list order.
+template <typename Record, typename Pred>
+void MarkWhere(std::vector<Record>& records, std::vector<ListIndex>& listed, std::int16_t color,
+               Pred pred) {
   for (ListIndex i = 0; i < Count(records); ++i) {
-    Record& record = records[static_cast<size_t>(i)];
-    if (field(record) != net) continue;
-    record.color = color;
-    listed.push_back(i);
+    if (pred(records[static_cast<size_t>(i)])) Mark(records, listed, i, color);
   }
 }
 
@@ -53,20 +58,16 @@ std::optional<FindTarget> MarkPins(BoardModel& model, const QString& list) {
   const qsizetype n = tokens.size();
   qsizetype matched = tokens.count(QString());
   std::optional<FindTarget> first;
-  const auto scan = [&](std::vector<PinRecord>& pins, std::vector<ListIndex>& listed, bool top) {
-    for (ListIndex i = 0; i < Count(pins); ++i) {
-      if (matched == n) return;
-      PinRecord& pin = pins[static_cast<size_t>(i)];
-      if (!tokens.contains(PinKey(pin))) continue;
+  for (const bool top : {true, false}) {
+    const SideLists<false> side = model.Side(top);
+    for (ListIndex i = 0; i < Count(side.pins) && matched < n; ++i) {
+      if (!tokens.contains(PinKey(side.pins[static_cast<size_t>(i)]))) continue;
       ++matched;
       // Top pins take one colour; bottom pins follow the running count of matches.
-      pin.color = top ? model.netColors[2] : model.netColors[matched % 4];
-      listed.push_back(i);
+      Mark(side.pins, side.hilitPins, i, top ? model.netColors[2] : model.netColors[matched % 4]);
       if (!first) first = FindTarget{FindTarget::Kind::Pin, top, i};
     }
-  };
-  scan(model.topPins, model.hilitTopPins, true);
-  scan(model.bottomPins, model.hilitBottomPins, false);
+  }
   return first;
 }
 
@@ -86,11 +87,10 @@ FindOutcome FindComponent(BoardModel& model, Prompts& prompts) {
     MarkPins(model, list);
   }
   for (const bool top : {true, false}) {
-    std::vector<PartBox>& parts = top ? model.topParts : model.bottomParts;
-    for (ListIndex i = 0; i < Count(parts); ++i) {
-      if (parts[static_cast<size_t>(i)].name != s) continue;
-      parts[static_cast<size_t>(i)].color = model.partHighlightColor;
-      (top ? model.hilitTopParts : model.hilitBottomParts).push_back(i);
+    const SideLists<false> side = model.Side(top);
+    for (ListIndex i = 0; i < Count(side.parts); ++i) {
+      if (side.parts[static_cast<size_t>(i)].name != s) continue;
+      Mark(side.parts, side.hilitParts, i, model.partHighlightColor);
       return Outcome(FindOutcome::View::BringIntoView, std::nullopt,
                      FindTarget{FindTarget::Kind::Part, top, i});
     }
@@ -107,20 +107,20 @@ FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
       MarkPins(model, NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " +
                           NormaliseInput(fields[2]));
   if (!hit) return Outcome(FindOutcome::View::Redraw);
-  const PinRecord& pin = (hit->top ? model.topPins : model.bottomPins)[hit->index];
+  const PinRecord& pin = model.Side(hit->top).pins[static_cast<size_t>(hit->index)];
   const QString number = QString::number(pin.pin);
   // The two sides space their texts differently.
-  const QString status = hit->top ? "Part:" + pin.part + "  Number:" + number + " Name:" +
-                                        pin.name + " Net:" + pin.net
-                                  : "Part:" + pin.part + " Number:" + number + " Name:" +
-                                        pin.name + "  Net:" + pin.net;
+  const QString status =
+      hit->top
+          ? "Part:" + pin.part + "  Number:" + number + " Name:" + pin.name + " Net:" + pin.net
+          : "Part:" + pin.part + " Number:" + number + " Name:" + pin.name + "  Net:" + pin.net;
   return Outcome(FindOutcome::View::BringIntoView, status, *hit);
 }
 
 FindOutcome FindNail(BoardModel& model, Prompts& prompts) {
   const QString example = FirstOf(model.topNails, [](const NailRecord& n) { return n.nail; });
-  const std::array<QString, 3> fields = prompts.FindFields(
-      "Find Nail", "Please Input Nail Name e.g. " + kColon + example, "$");
+  const std::array<QString, 3> fields =
+      prompts.FindFields("Find Nail", "Please Input Nail Name e.g. " + kColon + example, "$");
   const QStringList names = {NormaliseInput(fields[0]), NormaliseInput(fields[1]),
                              NormaliseInput(fields[2])};
   // A field left empty or at its "$" counts as already matched.
@@ -131,25 +131,21 @@ FindOutcome FindNail(BoardModel& model, Prompts& prompts) {
   // While fewer nails than names have matched, later passes match the same nails again.
   for (int pass = 0; pass < 3; ++pass) {
     for (const bool top : {true, false}) {
-      std::vector<NailRecord>& nails = top ? model.topNails : model.bottomNails;
-      std::vector<ListIndex>& listed = top ? model.hilitTopNails : model.hilitBottomNails;
-      for (ListIndex i = 0; i < Count(nails); ++i) {
-        if (count == 3) break;
-        NailRecord& nail = nails[static_cast<size_t>(i)];
-        if (!names.contains(nail.nail)) continue;
+      const SideLists<false> side = model.Side(top);
+      for (ListIndex i = 0; i < Count(side.nails) && count < 3; ++i) {
+        if (!names.contains(side.nails[static_cast<size_t>(i)].nail)) continue;
         ++count;
-        nail.color = model.netColors[count % 4];
-        listed.push_back(i);
+        Mark(side.nails, side.hilitNails, i, model.netColors[count % 4]);
         if (!first) first = FindTarget{FindTarget::Kind::Nail, top, i};
       }
     }
   }
   if (!first) return Outcome(FindOutcome::View::Redraw);
-  const NailRecord& nail = (first->top ? model.topNails : model.bottomNails)[first->index];
-  return Outcome(FindOutcome::View::BringIntoView,
-                 "Nail:" + nail.nail + " Net:" + nail.netName + " Type:" + nail.type +
-                     "  Grid:" + nail.grid,
-                 *first);
+  const NailRecord& nail = model.Side(first->top).nails[static_cast<size_t>(first->index)];
+  return Outcome(
+      FindOutcome::View::BringIntoView,
+      "Nail:" + nail.nail + " Net:" + nail.netName + " Type:" + nail.type + "  Grid:" + nail.grid,
+      *first);
 }
 
 FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
@@ -158,31 +154,14 @@ FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
       prompts.InputBox("Please Input the Net Name e.g. " + kColon + example, "Find Net"));
   if (s.isEmpty()) return {};
   ClearAllHighlights(model);
-  const auto pinNet = [](const PinRecord& p) -> const QString& { return p.net; };
-  const auto nailNet = [](const NailRecord& n) -> const QString& { return n.netName; };
-  MarkNet(model.topPins, model.hilitTopPins, s, model.highlightColor, pinNet);
-  MarkNet(model.bottomPins, model.hilitBottomPins, s, model.highlightColor, pinNet);
-  MarkNet(model.topNails, model.hilitTopNails, s, model.highlightColor, nailNet);
-  MarkNet(model.bottomNails, model.hilitBottomNails, s, model.highlightColor, nailNet);
-  return Outcome(FindOutcome::View::Fit, "Net:" + s);
-}
-
-std::pair<double, double> TargetPoint(const BoardModel& model, const FindTarget& target) {
-  const auto i = static_cast<size_t>(target.index);
-  switch (target.kind) {
-    case FindTarget::Kind::Pin: {
-      const PinRecord& pin = (target.top ? model.topPins : model.bottomPins)[i];
-      return {pin.x, pin.y};
-    }
-    case FindTarget::Kind::Part: {
-      const PartBox& box = (target.top ? model.topParts : model.bottomParts)[i];
-      return {box.x1, box.y1};
-    }
-    case FindTarget::Kind::Nail:
-      break;
+  for (const bool top : {true, false}) {
+    const SideLists<false> side = model.Side(top);
+    MarkWhere(side.pins, side.hilitPins, model.highlightColor,
+              [&s](const PinRecord& pin) { return pin.net == s; });
+    MarkWhere(side.nails, side.hilitNails, model.highlightColor,
+              [&s](const NailRecord& nail) { return nail.netName == s; });
   }
-  const NailRecord& nail = (target.top ? model.topNails : model.bottomNails)[i];
-  return {nail.x, nail.y};
+  return Outcome(FindOutcome::View::Fit, "Net:" + s);
 }
 
 }  // namespace velmora

@@ -16,14 +16,6 @@ QString NormaliseInput(const QString& text);
 // part + "." + the decimal pin number, e.g. U12.3.
 QString PinKey(const PinRecord& pin);
 
-// A record a find brings into view: a pin, a part box (its corner x1, y1) or a nail.
-struct FindTarget {
-  enum class Kind { Pin, Part, Nail };
-  Kind kind = Kind::Pin;
-  bool top = true;
-  ListIndex index = 0;
-};
-
 // What the window does after a find.
 struct FindOutcome {
   enum class View {
@@ -45,8 +37,5 @@ FindOutcome FindComponent(BoardModel& model, Prompts& prompts);
 FindOutcome FindPin(BoardModel& model, Prompts& prompts);
 FindOutcome FindNail(BoardModel& model, Prompts& prompts);
 FindOutcome FindNet(BoardModel& model, Prompts& prompts);
-
-// The point of a target that is centred: a pin's or nail's centre, a part box's corner (x1, y1).
-std::pair<double, double> TargetPoint(const BoardModel& model, const FindTarget& target);
 
 }  // namespace velmora

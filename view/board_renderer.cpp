@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "model/numbers.h"
 #include "view/palette.h"
@@ -46,20 +45,39 @@ int PixelOf(double twips, double twipsPerPixel) {
   return std::isnan(p) ? -1 : static_cast<int>(std::clamp(p, -1.0e6, 1.0e6));
 }
 
-// Stamps of the size last drawn. Drawing happens on the one user-interface thread.
-struct StampCache {
-  double reach = -1;
-  std::unique_ptr<PixelStamps> stamps;
-};
-StampCache circleStamps;
-StampCache diamondStamps;
+void DrawCircle(QPainter& p, double cx, double cy, double r) {
+  p.drawEllipse(QPointF(cx, cy), r, r);
+}
 
-PixelStamps& CachedStamps(StampCache& cache, double reach, PixelStamps::Shape shape) {
-  if (!cache.stamps || cache.reach != reach) {
-    cache.stamps = std::make_unique<PixelStamps>(reach, std::move(shape));
-    cache.reach = reach;
+using ShapeFunction = void (*)(QPainter&, double cx, double cy, double reach);
+
+// Draws the shape at every record that visible() lets through, in the record's colour: copied
+// from stamps while the shape is small, drawn by QPainter in twips when larger. label(record,
+// painter) follows each drawn record, with a painter it may start on the canvas.
+template <typename Record, typename Visible, typename Label>
+void DrawShapes(const std::vector<Record>& records, Canvas& canvas, StampCache& cache, float reach,
+                ShapeFunction shape, Visible visible, Label label) {
+  if (records.empty()) return;
+  const double t = canvas.TwipsPerPixel();
+  const double pixelReach = reach / t;
+  QImage& image = canvas.MutableImage();
+  PixelStamps& stamps = cache.For(
+      pixelReach,
+      [pixelReach, shape](QPainter& p, double cx, double cy) { shape(p, cx, cy, pixelReach); });
+  const bool stamped = pixelReach <= PixelStamps::kMaxReach;
+  QPainter painter;
+  for (const Record& record : records) {
+    if (!visible(record)) continue;
+    const QRgb color = QBColor(record.color);
+    if (stamped) {
+      stamps.Stamp(image, record.x / t, record.y / t, color);
+    } else {
+      if (!painter.isActive()) canvas.BeginTwipsPainter(painter);
+      painter.setPen(CosmeticPen(color));
+      shape(painter, record.x, record.y, reach);
+    }
+    label(record, painter);
   }
-  return *cache.stamps;
 }
 
 // Consecutive points joined in the outline's colour, every coordinate divided by divisor; no
@@ -91,9 +109,6 @@ bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) 
 
 void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
                  const QImage& boardImage, bool showPartName) {
-  // A picture installed as background by the drag box goes with the clear (which the Cls that
-  // follows does anyway when there is none).
-  if (!picture1.Picture().isNull()) picture1.SetPicture(QImage());
   picture1.Cls();
   DrawOutline(model, picture1);
   DrawPins(model, picture1);
@@ -107,39 +122,20 @@ void DrawOutline(const BoardModel& model, Canvas& picture1) {
 }
 
 void DrawPins(const BoardModel& model, Canvas& picture1) {
-  const std::vector<PinRecord>& pins = model.shownPins();
-  if (pins.empty()) return;
   const float w = picture1.Width();
   const float h = picture1.Height();
-  const double t = picture1.TwipsPerPixel();
-  const float radius = ToSingle(static_cast<double>(model.scale) / model.pinSize);
-  const double pixelRadius = radius / t;
-  QImage& image = picture1.MutableImage();
-  PixelStamps& stamps = CachedStamps(circleStamps, pixelRadius, [pixelRadius](QPainter& p,
-                                                                               double cx,
-                                                                               double cy) {
-    p.drawEllipse(QPointF(cx, cy), pixelRadius, pixelRadius);
-  });
-  const bool stamped = pixelRadius <= PixelStamps::kMaxReach;
-  QPainter painter;
-  for (const PinRecord& pin : pins) {
+  const auto inside = [w, h](const PinRecord& pin) {
     const float x = ToSingle(pin.x);
     const float y = ToSingle(pin.y);
-    if (!(x > 0 && x < w && y > 0 && y < h)) continue;
-    const QRgb color = QBColor(pin.color);
-    const bool labelled = pin.color != model.pinColor;
-    if (stamped) {
-      stamps.Stamp(image, pin.x / t, pin.y / t, color);
-    } else {
-      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
-      painter.setPen(CosmeticPen(color));
-      painter.drawEllipse(QPointF(pin.x, pin.y), radius, radius);
-    }
-    if (labelled) {
-      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
-      picture1.PrintWith(painter, pin.part + "." + pin.name, pin.x, pin.y);
-    }
-  }
+    return x > 0 && x < w && y > 0 && y < h;
+  };
+  const auto label = [&model, &picture1](const PinRecord& pin, QPainter& painter) {
+    if (pin.color == model.pinColor) return;
+    if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
+    picture1.PrintWith(painter, pin.part + "." + pin.name, pin.x, pin.y);
+  };
+  DrawShapes(model.shownPins(), picture1, picture1.CircleStamps(),
+             ToSingle(static_cast<double>(model.scale) / model.pinSize), DrawCircle, inside, label);
 }
 
 void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
@@ -177,40 +173,19 @@ void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
 }
 
 void DrawNails(const BoardModel& model, Canvas& picture1) {
-  const std::vector<NailRecord>& nails = model.shownNails();
-  if (nails.empty()) return;
-  const double t = picture1.TwipsPerPixel();
   const float d = ToSingle(static_cast<double>(model.scale) / model.pinSize);
-  const double pixelReach = d / t;
   const double w = picture1.Width();
   const double h = picture1.Height();
-  QImage& image = picture1.MutableImage();
-  PixelStamps& stamps = CachedStamps(diamondStamps, pixelReach, [pixelReach](QPainter& p,
-                                                                              double cx,
-                                                                              double cy) {
-    DrawDiamond(p, cx, cy, pixelReach);
-  });
-  const bool stamped = pixelReach <= PixelStamps::kMaxReach;
   // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
-  const double slack = d + 2 * t;
-  QPainter painter;
-  for (const NailRecord& nail : nails) {
-    if (!(nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack)) {
-      continue;
-    }
-    const QRgb color = QBColor(nail.color);
-    if (stamped) {
-      stamps.Stamp(image, nail.x / t, nail.y / t, color);
-      continue;
-    }
-    if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
-    painter.setPen(CosmeticPen(color));
-    DrawDiamond(painter, nail.x, nail.y, d);
-  }
+  const double slack = d + 2 * picture1.TwipsPerPixel();
+  const auto near = [w, h, slack](const NailRecord& nail) {
+    return nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack;
+  };
+  DrawShapes(model.shownNails(), picture1, picture1.DiamondStamps(), d, DrawDiamond, near,
+             [](const NailRecord&, QPainter&) {});
 }
 
-QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1,
-                            Canvas& picNavigate) {
+QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate) {
   // A navigator wider than twice the canvas would give k = 0; it then takes the canvas's scale.
   const std::int32_t k =
       std::max<std::int32_t>(1, RoundToInt32(picture1.Width() / picNavigate.Width()).value_or(1));
@@ -243,8 +218,7 @@ void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picN
     picNavigate.SetPicture(QImage());
     picNavigate.PaintPicture(boardImage, 0, 0, nW, nH, nW, 0, -nW, nH);
   }
-  const NavigatorBox box =
-      ComputeNavigatorBox(model, picture1.Width(), picture1.Height(), nW, nH);
+  const NavigatorBox box = ComputeNavigatorBox(model, picture1.Width(), picture1.Height(), nW, nH);
   // Before any board there are no extents, and the box has no place to be.
   if (!std::isfinite(box.x1) || !std::isfinite(box.x2) || !std::isfinite(box.y1) ||
       !std::isfinite(box.y2)) {

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include "view/pixel_stamps.h"
+
 class QPainter;
 
 namespace velmora {
@@ -37,6 +39,8 @@ class Canvas {
   // The background picture: Cls clears down to it. Setting it (or none) shows it at once.
   void SetPicture(const QImage& picture);
   const QImage& Picture() const { return picture_; }
+  // Forgets the background picture and leaves the drawing as it stands, until the next Cls.
+  void DropPicture() { picture_ = QImage(); }
 
   // Clears the drawing to the background colour and picture.
   void Cls();
@@ -70,6 +74,10 @@ class Canvas {
   // through an already active painter (whose transform is set aside so the font keeps its size).
   void PrintWith(QPainter& painter, const QString& text, double x, double y);
 
+  // Stamps of the small shapes drawn on this canvas, kept between redraws.
+  StampCache& CircleStamps() { return circleStamps_; }
+  StampCache& DiamondStamps() { return diamondStamps_; }
+
  private:
   double twipsPerPixel_ = 15.0;
   QRgb backColor_;
@@ -78,6 +86,8 @@ class Canvas {
   QFontMetricsF metrics_{font_};
   QImage picture_;
   QImage image_;
+  StampCache circleStamps_;
+  StampCache diamondStamps_;
 };
 
 }  // namespace velmora

@@ -67,4 +67,12 @@ void PixelStamps::Stamp(QImage& image, double px, double py, QRgb color) {
   }
 }
 
+PixelStamps& StampCache::For(double reach, const PixelStamps::Shape& draw) {
+  if (!stamps_ || reach_ != reach) {
+    stamps_ = std::make_shared<PixelStamps>(reach, draw);
+    reach_ = reach;
+  }
+  return *stamps_;
+}
+
 }  // namespace velmora

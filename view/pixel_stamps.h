@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace velmora {
@@ -38,6 +39,18 @@ class PixelStamps {
   Shape draw_;
   std::array<std::vector<Offset>, kSteps * kSteps> stamps_;
   std::array<bool, kSteps * kSteps> built_{};
+};
+
+// The stamps of one shape at the size last drawn: panning redraws at the same size again and again.
+class StampCache {
+ public:
+  // Stamps of the shape at this reach, rebuilt when the reach changes.
+  PixelStamps& For(double reach, const PixelStamps::Shape& draw);
+
+ private:
+  double reach_ = -1;
+  // Shared so that a canvas stays copyable; copies only ever ask for the same shape.
+  std::shared_ptr<PixelStamps> stamps_;
 };
 
 }  // namespace velmora

@@ -57,4 +57,21 @@ float PerfectZoomFactor(const BoardModel& model, float canvasWidth, float canvas
   return ToSingle(0.9 * canvasHeight / (model.scale * model.boardExtentY));
 }
 
+void CentreOn(BoardModel& model, float canvasWidth, float canvasHeight, double x, double y) {
+  ShiftAll(model, ToSingle(canvasWidth / 2 - x), ToSingle(canvasHeight / 2 - y));
+}
+
+void ZoomPerfect(BoardModel& model, float canvasWidth, float canvasHeight) {
+  ScaleAbout(model, PerfectZoomFactor(model, canvasWidth, canvasHeight), 0, 0);
+  CentreOn(model, canvasWidth, canvasHeight, model.boardRefX, model.boardRefY);
+}
+
+void BringIntoView(BoardModel& model, float canvasWidth, float canvasHeight,
+                   const FindTarget& target) {
+  if (target.top != model.showingTop) MirrorBoard(model, canvasWidth);
+  ScaleAbout(model, ToSingle(static_cast<double>(model.findScale) / model.scale), 0, 0);
+  const auto [x, y] = TargetPoint(model, target);
+  CentreOn(model, canvasWidth, canvasHeight, x, y);
+}
+
 }  // namespace velmora

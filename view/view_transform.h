@@ -25,6 +25,16 @@ void MirrorBoard(BoardModel& model, float canvasWidth);
 // The factor that makes the area recorded at load fill 90 % of the canvas's limiting dimension.
 float PerfectZoomFactor(const BoardModel& model, float canvasWidth, float canvasHeight);
 
+// Shifts the board so that the point (x, y) comes to the centre of a canvas w x h.
+void CentreOn(BoardModel& model, float canvasWidth, float canvasHeight, double x, double y);
+
+// Fits the area recorded at load to the canvas and centres the board.
+void ZoomPerfect(BoardModel& model, float canvasWidth, float canvasHeight);
+
+// Turns to the target's side if it lies on the other, zooms to findScale and centres the target.
+void BringIntoView(BoardModel& model, float canvasWidth, float canvasHeight,
+                   const FindTarget& target);
+
 // The caption of the side label for the side shown.
 inline const char* SideCaption(bool showingTop) { return showingTop ? "TOP" : "Bottom"; }
 

@@ -58,11 +58,11 @@ class BoardWindowTest : public QObject {
 
   void openCentresAndFitsTheBoard() {
     prompts.fileToOpen = smallBoard;
-    form->mnuFileOpen->trigger();
+    form->mnuFileOpen()->trigger();
     QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->lblTB->text(), QString("TOP"));
+    QCOMPARE(form->lblTB()->text(), QString("TOP"));
     QVERIFY(form->BoardLoaded());
-    QVERIFY(form->picNavigate->isVisible());
+    QVERIFY(form->picNavigate()->isVisible());
     QVERIFY(prompts.messages.isEmpty());
     const double w = form->view().picture1.Width();
     const double h = form->view().picture1.Height();
@@ -117,17 +117,17 @@ class BoardWindowTest : public QObject {
       WriteBoard(dir, file, {LayoutTable(SmallOutline()), PinTable(SmallPins())});
     }
     QVERIFY(form->OpenBoardFile(smallBoard));
-    form->mnuTurn->trigger();
+    form->mnuTurn()->trigger();
     model().topPins[1].color = 12;
     model().hilitTopPins = {1};
     const BoardModel before = model();
     const QImage canvas = form->view().picture1.Image();
     prompts.fileToOpen = path;
-    form->mnuFileOpen->trigger();
+    form->mnuFileOpen()->trigger();
     QCOMPARE(prompts.messages.size(), 1);
     QVERIFY2(prompts.messages[0].contains(message), qPrintable(prompts.messages[0]));
     QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->lblTB->text(), QString("Bottom"));
+    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins.size(), before.topPins.size());
@@ -163,7 +163,7 @@ class BoardWindowTest : public QObject {
 
   void cancellingTheChooserChangesNothing() {
     prompts.fileToOpen.reset();
-    form->mnuFileOpen->trigger();
+    form->mnuFileOpen()->trigger();
     QCOMPARE(form->windowTitle(), QString("No Image"));
     QVERIFY(!form->BoardLoaded());
     QVERIFY(prompts.messages.isEmpty());
@@ -198,7 +198,7 @@ class BoardWindowTest : public QObject {
     model().bottomPins[2].color = 10;
     model().hilitBottomPins = {2};
     const double s = model().scale;
-    QTest::mouseClick(form->Picture1, Qt::LeftButton, {}, CentreOn(bx, by));
+    QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, CentreOn(bx, by));
     QCOMPARE(form->StatusText(), status);
     QCOMPARE(int(model().topPins[0].color), pinColor);
     QCOMPARE(int(model().topNails[0].color), nailColor);
@@ -231,11 +231,11 @@ class BoardWindowTest : public QObject {
     const double refX = model().boardRefX;
     const double refY = model().boardRefY;
     form->SetStatusText("unchanged");
-    QTest::mouseMove(form->Picture1, QPoint(100, 100));
-    QTest::mousePress(form->Picture1, Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(form->Picture1, QPoint(120, 90));
-    QTest::mouseMove(form->Picture1, QPoint(150, 80));
-    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(150, 80));
+    QTest::mouseMove(form->Picture1(), QPoint(100, 100));
+    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(form->Picture1(), QPoint(120, 90));
+    QTest::mouseMove(form->Picture1(), QPoint(150, 80));
+    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(150, 80));
     QCOMPARE(model().boardRefX, refX + 50 * Tpp());
     QCOMPARE(model().boardRefY, refY - 20 * Tpp());
     QCOMPARE(form->StatusText(), QString("unchanged"));  // a drag does not pick
@@ -245,10 +245,10 @@ class BoardWindowTest : public QObject {
     QVERIFY(form->OpenBoardFile(smallBoard));
     const int scale = model().scale;
     const double pinX = model().topPins[0].x;
-    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->Picture1, QPoint(150, 80));
-    QVERIFY(model().rubberBandDrawn);
-    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(150, 80));
+    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->Picture1(), QPoint(150, 80));
+    QVERIFY(form->mouse().rubberBandDrawn);
+    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(150, 80));
     const float w = form->view().picture1.Width();
     const float h = form->view().picture1.Height();
     const float fx = w / static_cast<float>(50 * Tpp());
@@ -261,9 +261,9 @@ class BoardWindowTest : public QObject {
   void zeroWidthRightDragChangesNothing() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     const BoardModel before = model();
-    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->Picture1, QPoint(100, 90));
-    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(100, 90));
+    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->Picture1(), QPoint(100, 90));
+    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(100, 90));
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     // The last box stays on the canvas until the next redraw.
@@ -280,10 +280,10 @@ class BoardWindowTest : public QObject {
     QFETCH(bool, option);
     QVERIFY(form->OpenBoardFile(smallBoard));
     ZoomUntilPinsAreLarge();
-    form->chkEnableRightMouse->setChecked(option);
+    form->chkEnableRightMouse()->setChecked(option);
     const QPoint at = CentreOn(7.5, 2);  // nail 3 (GND), on the bottom
-    form->mnuTurn->trigger();
-    QTest::mouseClick(form->Picture1, Qt::RightButton, {}, at);
+    form->mnuTurn()->trigger();
+    QTest::mouseClick(form->Picture1(), Qt::RightButton, {}, at);
     if (!option) {
       QVERIFY(prompts.nailDetails.empty());
       QVERIFY(model().hilitBottomNails.empty());
@@ -303,18 +303,18 @@ class BoardWindowTest : public QObject {
     const double pinX = model().topPins[0].x;
     const float x = static_cast<float>(80 * Tpp());
     // The order Qt delivers: press, release, double-click, release.
-    QTest::mouseMove(form->Picture1, QPoint(80, 60));
-    QTest::mousePress(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseMove(form->Picture1(), QPoint(80, 60));
+    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale * 2);
     QCOMPARE(model().topPins[0].x, x + (pinX - x) * 2);
     // A right double-click zooms out.
-    QTest::mousePress(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1, Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale);
   }
 
@@ -323,9 +323,9 @@ class BoardWindowTest : public QObject {
     const int scale = model().scale;
     const double x = 80 * Tpp();
     const double pinX = model().topPins[0].x;
-    QWheelEvent wheel(QPointF(80, 60), form->Picture1->mapToGlobal(QPointF(80, 60)), QPoint(),
+    QWheelEvent wheel(QPointF(80, 60), form->Picture1()->mapToGlobal(QPointF(80, 60)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form->Picture1, &wheel);
+    QApplication::sendEvent(form->Picture1(), &wheel);
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * 1.25)));
     QCOMPARE(model().topPins[0].x, float(x) + (pinX - float(x)) * 1.25);
   }
@@ -336,13 +336,12 @@ class BoardWindowTest : public QObject {
     const QString big = WriteBoard(dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many),
                                                    NailTable(SmallNails())});
     QVERIFY(form->OpenBoardFile(big));
-    model().downX = static_cast<float>(model().topPins[300].x);
-    model().downY = static_cast<float>(model().topPins[300].y);
-    PickPinAndNail(model());
+    PickPinAndNail(model(), static_cast<float>(model().topPins[300].x),
+                   static_cast<float>(model().topPins[300].y));
     QVERIFY(!model().hilitTopPins.empty());
     QVERIFY(form->OpenBoardFile(smallBoard));
     QVERIFY(model().hilitTopPins.empty());
-    QTest::mouseClick(form->Picture1, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, QPoint(50, 50));
     for (const PinRecord& pin : model().topPins) QCOMPARE(pin.color, std::int16_t{7});
   }
 };

@@ -29,14 +29,14 @@ class Form1Test : public QObject {
 
   void startsWithNoImageAndTheDefaults() {
     QCOMPARE(form->windowTitle(), QString("No Image"));
-    QCOMPARE(form->lblTB->text(), QString("No image"));
-    QCOMPARE(form->Label1->text(), QString("View"));
-    QCOMPARE(form->chkShowPartName->text(), QString("&Show part Name"));
-    QCOMPARE(form->chkEnableRightMouse->text(), QString("&Enable Right Mouse Function"));
-    QVERIFY(!form->chkShowPartName->isChecked());
-    QVERIFY(!form->chkEnableRightMouse->isChecked());
-    QVERIFY(!form->picNavigate->isVisible());
-    QCOMPARE(form->picNavigate->toolTip(), QString("Press \"F3\" to show or hide it "));
+    QCOMPARE(form->lblTB()->text(), QString("No image"));
+    QCOMPARE(form->Label1()->text(), QString("View"));
+    QCOMPARE(form->chkShowPartName()->text(), QString("&Show part Name"));
+    QCOMPARE(form->chkEnableRightMouse()->text(), QString("&Enable Right Mouse Function"));
+    QVERIFY(!form->chkShowPartName()->isChecked());
+    QVERIFY(!form->chkEnableRightMouse()->isChecked());
+    QVERIFY(!form->picNavigate()->isVisible());
+    QCOMPARE(form->picNavigate()->toolTip(), QString("Press \"F3\" to show or hide it "));
     QCOMPARE(form->StatusText(), QString());
     const BoardModel& model = form->model();
     QCOMPARE(model.scale, 250);
@@ -78,22 +78,22 @@ class Form1Test : public QObject {
     QCOMPARE(bar, (QStringList{"&File", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In",
                                "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
     QStringList file;
-    for (QAction* action : form->mnuFile->actions())
+    for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(file, (QStringList{"&Open", "-", "E&xit"}));
     QStringList help;
-    for (QAction* action : form->mnuHelp->actions())
+    for (QAction* action : form->mnuHelp()->actions())
       help << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(help, (QStringList{"&Contents...", "-", "&About Velmora..."}));
-    QCOMPARE(form->mnuFileOpen->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(form->mnuHelpContents->shortcut(), QKeySequence("F1"));
+    QCOMPARE(form->mnuFileOpen()->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(form->mnuHelpContents()->shortcut(), QKeySequence("F1"));
   }
 
   void enableAllControlsEnablesTheCommands() {
     form->EnableAllControls();
-    for (QAction* entry : {form->mnuFindComponet, form->mnuFindNail, form->mnuFindPin,
-                           form->mnuFindNet, form->mnuZoomin, form->mnuZoomout,
-                           form->mnuZoomPerfect, form->mnuTurn}) {
+    for (QAction* entry : {form->mnuFindComponet(), form->mnuFindNail(), form->mnuFindPin(),
+                           form->mnuFindNet(), form->mnuZoomin(), form->mnuZoomout(),
+                           form->mnuZoomPerfect(), form->mnuTurn()}) {
       QVERIFY(entry->isEnabled());
     }
     QVERIFY(form->BoardLoaded());
@@ -112,7 +112,7 @@ class Form1Test : public QObject {
     QCOMPARE(form->picNavigateRect().height, form->picture1Rect().height / 4);
     QCOMPARE(form->picNavigateRect().width, form->picture1Rect().width / 4);
     QCOMPARE(form->view().picture1.Width(),
-             static_cast<float>(form->Picture1->width() * t));
+             static_cast<float>(form->Picture1()->width() * t));
 
     // Later resizes move the canvas only.
     const TwipsRect navigator = form->picNavigateRect();
@@ -142,28 +142,28 @@ class Form1Test : public QObject {
 
   void checkBoxesGiveTheFocusBackToTheCanvas() {
     QFETCH(bool, partName);
-    QCheckBox* box = partName ? form->chkShowPartName : form->chkEnableRightMouse;
+    QCheckBox* box = partName ? form->chkShowPartName() : form->chkEnableRightMouse();
     form->activateWindow();
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(box->isChecked());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
   }
 
   void showPartNameBeforeALoadKeepsTheLogo() {
     const QImage before = form->view().picture1.Image();
-    QTest::mouseClick(form->chkShowPartName, Qt::LeftButton);
+    QTest::mouseClick(form->chkShowPartName(), Qt::LeftButton);
     QCOMPARE(form->view().picture1.Image(), before);
   }
 
   void exitClosesTheWindow() {
-    form->mnuFileExit->trigger();
+    form->mnuFileExit()->trigger();
     QVERIFY(!form->isVisible());
   }
 
   void canvasKeepsItsPictureThroughRepaints() {
     QImage before = form->view().picture1.Image();
-    form->Picture1->repaint();
-    const QImage shown = form->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    form->Picture1()->repaint();
+    const QImage shown = form->Picture1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2),
              before.pixel(before.width() / 2, before.height() / 2));
   }

@@ -73,7 +73,7 @@ class HelpAboutTest : public QObject {
     if (byKey) {
       QTest::keyClick(form.get(), Qt::Key_F1);
     } else {
-      form->mnuHelpContents->trigger();
+      form->mnuHelpContents()->trigger();
     }
     QVERIFY(closed);
     QCOMPARE(title, QString("Help"));
@@ -98,7 +98,7 @@ class HelpAboutTest : public QObject {
   void aFailureToShowHelpIsReported() {
     BrokenHelpForm broken;
     broken.SetPrompts(&prompts);
-    broken.mnuHelpContents->trigger();
+    broken.mnuHelpContents()->trigger();
     QCOMPARE(prompts.messages, QStringList{"the help page cannot be shown"});
   }
 
@@ -121,35 +121,12 @@ class HelpAboutTest : public QObject {
           stayedOpen = about->isVisible();
         },
         Qt::Key_Escape, &closed);
-    form->mnuHelpAbout->trigger();
+    form->mnuHelpAbout()->trigger();
     QVERIFY(closed);
     QVERIFY(stayedOpen);
     QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0", "App Description",
                                  "Warning: ...", "OK", "&System Info..."}));
     QCOMPARE(prompts.messages, QStringList{"System Information Is Unavailable At This Time"});
-  }
-
-  void decodeStoredValue_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("text ending in NUL loses it") << 1 << QByteArray("/usr/bin/tool\0", 14)
-                                                 << "/usr/bin/tool";
-    QTest::newRow("text without NUL") << 1 << QByteArray("abc") << "abc";
-    QTest::newRow("only the last NUL goes") << 1 << QByteArray("ab\0\0", 4)
-                                            << QString::fromLatin1("ab\0", 3);
-    QTest::newRow("number ten") << 4 << QByteArray("\x0a\0\0\0", 4) << "10";
-    QTest::newRow("bytes under 16 keep their zero digit") << 4 << QByteArray("\x02\x01\0\0", 4)
-                                                          << "258";
-    QTest::newRow("largest number") << 4 << QByteArray("\xff\xff\xff\xff", 4) << "4294967295";
-    QTest::newRow("another type") << 3 << QByteArray("abc") << "";
-  }
-
-  void decodeStoredValue() {
-    QFETCH(int, type);
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QCOMPARE(DecodeStoredValue({type, bytes}), text);
   }
 
   void systemInformationToolIsFound() {

@@ -20,9 +20,9 @@ class KeysAndFindsTest : public QObject {
   BoardModel& model() { return form->model(); }
 
   QWidget* Focus(const QString& where) {
-    if (where == "part name box") return form->chkShowPartName;
-    if (where == "right mouse box") return form->chkEnableRightMouse;
-    return form->Picture1;
+    if (where == "part name box") return form->chkShowPartName();
+    if (where == "right mouse box") return form->chkEnableRightMouse();
+    return form->Picture1();
   }
 
  private slots:
@@ -38,12 +38,12 @@ class KeysAndFindsTest : public QObject {
 
   void keysDoNothingBeforeALoad() {
     const QImage logo = form->view().picture1.Image();
-    form->Picture1->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1));
+    form->Picture1()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_F3, Qt::Key_Z, Qt::Key_P}) {
-      QTest::keyClick(form->Picture1, key);
+      QTest::keyClick(form->Picture1(), key);
     }
-    QVERIFY(!form->picNavigate->isVisible());
+    QVERIFY(!form->picNavigate()->isVisible());
     QCOMPARE(form->view().picture1.Image(), logo);
     QVERIFY(prompts.findCaptions.isEmpty());
   }
@@ -87,16 +87,16 @@ class KeysAndFindsTest : public QObject {
 
     // Space turns the board; it does not toggle a focused check box.
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->lblTB->text(), QString("Bottom"));
-    QVERIFY(!form->chkShowPartName->isChecked() && !form->chkEnableRightMouse->isChecked());
+    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
+    QVERIFY(!form->chkShowPartName()->isChecked() && !form->chkEnableRightMouse()->isChecked());
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->lblTB->text(), QString("TOP"));
+    QCOMPARE(form->lblTB()->text(), QString("TOP"));
 
-    QVERIFY(form->picNavigate->isVisible());
+    QVERIFY(form->picNavigate()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(!form->picNavigate->isVisible());
+    QVERIFY(!form->picNavigate()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(form->picNavigate->isVisible());
+    QVERIFY(form->picNavigate()->isVisible());
 
     // Letters work in either case, with Shift or without.
     QTest::keyClick(target, Qt::Key_Equal);
@@ -116,8 +116,8 @@ class KeysAndFindsTest : public QObject {
   void findingOnTheHiddenSideTurnsTheBoard() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     prompts.findAnswer = {"r7.2", "", ""};
-    form->mnuFindPin->trigger();
-    QCOMPARE(form->lblTB->text(), QString("Bottom"));
+    form->mnuFindPin()->trigger();
+    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, model().findScale);
     QCOMPARE(form->StatusText(), QString("Part:R7 Number:2 Name:2  Net:GND"));
@@ -131,7 +131,7 @@ class KeysAndFindsTest : public QObject {
   void findingAPartCentresItsCorner() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     prompts.inputAnswers = {"u1.2"};
-    form->mnuFindComponet->trigger();
+    form->mnuFindComponet()->trigger();
     QVERIFY(model().showingTop);
     QCOMPARE(model().scale, model().findScale);
     QVERIFY(qAbs(model().topParts[1].x1 - form->view().picture1.Width() / 2) < 1e-3);
@@ -143,9 +143,9 @@ class KeysAndFindsTest : public QObject {
     form->ZoomIn();
     const int fitted = model().scale / 2;
     prompts.inputAnswers = {"sig"};
-    form->mnuFindNet->trigger();
+    form->mnuFindNet()->trigger();
     QVERIFY(model().showingTop);
-    QCOMPARE(form->lblTB->text(), QString("TOP"));
+    QCOMPARE(form->lblTB()->text(), QString("TOP"));
     QCOMPARE(model().scale, fitted);
     QCOMPARE(form->StatusText(), QString("Net:SIG"));
     QCOMPARE(model().bottomPins[1].color, std::int16_t{10});
@@ -155,7 +155,7 @@ class KeysAndFindsTest : public QObject {
   void findingANailCentresIt() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     prompts.findAnswer = {"1", "$", "$"};
-    form->mnuFindNail->trigger();
+    form->mnuFindNail()->trigger();
     QCOMPARE(model().scale, model().findScale);
     QCOMPARE(form->StatusText(), QString("Nail:1 Net:GND Type:GND  Grid:A1"));
     QCOMPARE(model().topNails[0].color, std::int16_t{13});

@@ -95,9 +95,7 @@ class PickingTest : public QObject {
     model.hilitBottomPins = {1};
     model.topParts[1].color = 10;
     model.hilitTopParts = {1};
-    model.downX = x;
-    model.downY = y;
-    const std::optional<QString> text = PickPinAndNail(model);
+    const std::optional<QString> text = PickPinAndNail(model, x, y);
     QCOMPARE(text.value_or(QString()), status);
     QCOMPARE(QList<qint64>(model.hilitTopPins.begin(), model.hilitTopPins.end()), pins);
     QCOMPARE(QList<qint64>(model.hilitTopNails.begin(), model.hilitTopNails.end()), nails);
@@ -129,9 +127,7 @@ class PickingTest : public QObject {
     model.showingTop = top;
     model.topParts[1].color = 10;  // listed by an earlier pick
     model.hilitTopParts = {1};
-    model.downX = x;
-    model.downY = 100;
-    QCOMPARE(PickPart(model).value_or(QString()), status);
+    QCOMPARE(PickPart(model, x, 100).value_or(QString()), status);
     std::vector<ListIndex>& listed = top ? model.hilitTopParts : model.hilitBottomParts;
     if (index < 0) {
       // No hit clears nothing.
@@ -158,9 +154,7 @@ class PickingTest : public QObject {
   void nailDetailListsTheNetOnBothSides() {
     BoardModel model = Board();
     model.showingTop = false;
-    model.downX = 700;
-    model.downY = 700;
-    QVERIFY(PickPinAndNail(model));
+    QVERIFY(PickPinAndNail(model, 700, 700));
     const std::optional<NailDetail> detail = CollectNailDetail(model);
     QVERIFY(detail);
     QCOMPARE(detail->nailCaption, QString("Nail:40"));
@@ -172,9 +166,7 @@ class PickingTest : public QObject {
   void nailDetailOfAnEmptyNet() {
     BoardModel model = Board();
     model.topNails[1].netName = "";
-    model.downX = 900;
-    model.downY = 900;
-    QVERIFY(PickPinAndNail(model));
+    QVERIFY(PickPinAndNail(model, 900, 900));
     QCOMPARE(CollectNailDetail(model)->lines, (QStringList{"R7.2", "13"}));
     model.hilitTopNails.clear();
     QVERIFY(!CollectNailDetail(model));
