@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasHeight,
-                     const BoardModel& settings, const QString& fileName) {
+                     const DrawSettings& settings, const QString& fileName) {
   LoadedBoard board;
   const double extentX = data.xmax - data.xmin;
   const double extentY = data.ymax - data.ymin;
@@ -70,8 +70,8 @@ LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasH
   const auto nails = [&](const std::vector<NailRow>& rows, std::vector<NailRecord>& records) {
     records.reserve(rows.size());
     for (const NailRow& row : rows) {
-      records.push_back(NailRecord{row.x * s, -row.y * s, row.nail, row.type, row.grid,
-                                   row.netName, settings.pinColor});
+      records.push_back(NailRecord{row.x * s, -row.y * s, row.nail, row.type, row.grid, row.netName,
+                                   settings.pinColor});
     }
   };
   nails(data.bottomNails, board.bottomNails);
@@ -84,17 +84,10 @@ LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasH
 
 void ReplaceBoard(BoardModel& model, LoadedBoard&& board) {
   static_cast<BoardLists&>(model) = std::move(static_cast<BoardLists&>(board));
-  model.scale = board.scale;
-  model.boardRefX = board.boardRefX;
-  model.boardRefY = board.boardRefY;
-  model.boardExtentX = board.boardExtentX;
-  model.boardExtentY = board.boardExtentY;
+  static_cast<ViewState&>(model) = static_cast<const ViewState&>(board);
   model.showingTop = true;
   // Indexes into the old lists mean nothing in the new ones.
-  for (auto* listed : {&model.hilitTopPins, &model.hilitBottomPins, &model.hilitTopParts,
-                       &model.hilitBottomParts, &model.hilitTopNails, &model.hilitBottomNails}) {
-    listed->clear();
-  }
+  static_cast<HighlightLists&>(model) = HighlightLists();
 }
 
 }  // namespace velmora

@@ -10,19 +10,15 @@
 
 namespace velmora {
 
-struct LoadedBoard : BoardLists {
-  std::int32_t scale = 0;
-  double boardRefX = 0;  // canvas units, before centring
-  double boardRefY = 0;
-  double boardExtentX = 0;  // board units the canvas shows at the fitting scale
-  double boardExtentY = 0;
-};
+// The lists in canvas units and where they sit: the reference point before centring, the extents
+// in board units that the canvas shows at the fitting scale.
+struct LoadedBoard : BoardLists, ViewState {};
 
-// Fits the board to a canvas of the given size (twips), using the model's settings (pin size,
+// Fits the board to a canvas of the given size (twips), drawn with the given settings (pin size,
 // part-box margin, colours). Throws BoardFileError naming fileName when the outline has no width
 // or height, or when the board cannot be shown at a whole scale.
 LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasHeight,
-                     const BoardModel& settings, const QString& fileName);
+                     const DrawSettings& settings, const QString& fileName);
 
 // Puts a loaded board in place of the model's: all seven lists, scale, reference point and
 // extents; the top side shown; no highlight left over from the board before.

@@ -3,23 +3,16 @@
 
 #include "app/form1.h"
 #include "interaction/picking.h"
-#include "tests/support/board_fixtures.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/board_window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 // The main window with a board loaded: opening, failing to open, and the mouse on the canvas.
-class BoardWindowTest : public QObject {
+class BoardWindowTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir;
-  QString smallBoard;
-  std::unique_ptr<Form1> form;
-  FakePrompts prompts;
-
-  BoardModel& model() { return form->model(); }
   double Tpp() const { return form->TwipsPerPixel(); }
 
   // The canvas pixel nearest a point in twips.
@@ -46,16 +39,6 @@ class BoardWindowTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { smallBoard = WriteSmallBoard(dir); }
-
-  void init() {
-    prompts = FakePrompts();
-    form = ShowForm(prompts);
-    QVERIFY(form);
-  }
-
-  void cleanup() { form.reset(); }
-
   void openCentresAndFitsTheBoard() {
     prompts.fileToOpen = smallBoard;
     form->mnuFileOpen()->trigger();

@@ -1,23 +1,16 @@
 #include <QtTest>
 
 #include "app/form1.h"
-#include "tests/support/board_fixtures.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/board_window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 // Keys reach the window whichever control has the focus; finds move the view.
-class KeysAndFindsTest : public QObject {
+class KeysAndFindsTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  QTemporaryDir dir;
-  QString smallBoard;
-  std::unique_ptr<Form1> form;
-  FakePrompts prompts;
-
-  BoardModel& model() { return form->model(); }
 
   QWidget* Focus(const QString& where) {
     if (where == "part name box") return form->chkShowPartName();
@@ -26,16 +19,6 @@ class KeysAndFindsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { smallBoard = WriteSmallBoard(dir); }
-
-  void init() {
-    prompts = FakePrompts();
-    form = ShowForm(prompts);
-    QVERIFY(form);
-  }
-
-  void cleanup() { form.reset(); }
-
   void keysDoNothingBeforeALoad() {
     const QImage logo = form->view().picture1.Image();
     form->Picture1()->setFocus();

@@ -3,57 +3,25 @@
 #include "interaction/mouse_gestures.h"
 #include "interaction/nail_detail.h"
 #include "interaction/picking.h"
+#include "tests/support/board_records.h"
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
-PinRecord Pin(double x, double y, QString part, QString name, QString net) {
-  PinRecord pin;
-  pin.x = x;
-  pin.y = y;
-  pin.part = part;
-  pin.name = name;
-  pin.net = net;
-  pin.color = 7;
-  return pin;
-}
-
-NailRecord Nail(double x, double y, QString name, QString net) {
-  NailRecord nail;
-  nail.x = x;
-  nail.y = y;
-  nail.nail = name;
-  nail.type = "T";
-  nail.grid = "A1";
-  nail.netName = net;
-  nail.color = 7;
-  return nail;
-}
-
-PartBox Box(double x1, double y1, double x2, double y2, QString name) {
-  PartBox box;
-  box.x1 = x1;
-  box.y1 = y1;
-  box.x2 = x2;
-  box.y2 = y2;
-  box.name = name;
-  box.color = 7;
-  return box;
-}
 
 // scale 1300: pins and nails hit within 10 twips of their centre.
 BoardModel Board() {
   BoardModel model;
   model.showingTop = true;
   model.scale = 1300;
-  model.topPins = {Pin(100, 100, "U1", "1", "GND"), Pin(105, 100, "U1", "2", "VCC"),
-                   Pin(300, 100, "R7", "2", "")};
-  model.bottomPins = {Pin(100, 100, "U1", "1", "GND"), Pin(600, 600, "C3", "1", "gnd")};
-  model.topNails = {Nail(300, 100, "12", "GND"), Nail(900, 900, "13", "GND")};
-  model.bottomNails = {Nail(700, 700, "40", "GND")};
-  model.topParts = {Box(50, 50, 200, 200, "U1"), Box(40, 40, 500, 500, "BIG")};
-  model.bottomParts = {Box(200, 50, 50, 200, "U1")};  // mirrored: x1 is the right edge
+  model.topPins = {PinAt(100, 100, "U1", "1", "GND"), PinAt(105, 100, "U1", "2", "VCC"),
+                   PinAt(300, 100, "R7", "2", "")};
+  model.bottomPins = {PinAt(100, 100, "U1", "1", "GND"), PinAt(600, 600, "C3", "1", "gnd")};
+  model.topNails = {NailAt(300, 100, "12", "GND"), NailAt(900, 900, "13", "GND")};
+  model.bottomNails = {NailAt(700, 700, "40", "GND")};
+  model.topParts = {BoxAt(50, 50, 200, 200, "U1"), BoxAt(40, 40, 500, 500, "BIG")};
+  model.bottomParts = {BoxAt(200, 50, 50, 200, "U1")};  // mirrored: x1 is the right edge
   return model;
 }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "search/find_commands.h"
+#include "tests/support/board_records.h"
 #include "tests/support/fake_prompts.h"
 
 using namespace velmora;
@@ -9,37 +10,14 @@ using namespace velmora::test;
 namespace {
 
 PinRecord Pin(QString part, int number, QString net, double x = 0) {
-  PinRecord pin;
-  pin.part = part;
+  PinRecord pin = PinAt(x, 10 * number, part, QString::number(number), net);
   pin.pin = static_cast<std::int16_t>(number);
-  pin.name = QString::number(number);
-  pin.net = net;
-  pin.x = x;
-  pin.y = 10 * number;
-  pin.color = 7;
   return pin;
 }
 
-PartBox Part(QString name, double x1) {
-  PartBox box;
-  box.name = name;
-  box.x1 = x1;
-  box.y1 = 5;
-  box.x2 = x1 + 100;
-  box.y2 = 105;
-  box.color = 7;
-  return box;
-}
+PartBox Part(QString name, double x1) { return BoxAt(x1, 5, x1 + 100, 105, name); }
 
-NailRecord Nail(QString name, QString net) {
-  NailRecord nail;
-  nail.nail = name;
-  nail.netName = net;
-  nail.type = "SIG";
-  nail.grid = "C7";
-  nail.color = 7;
-  return nail;
-}
+NailRecord Nail(QString name, QString net) { return NailAt(0, 0, name, net, "SIG", "C7"); }
 
 // U1 pins 1 to 5 and the through-hole J1.1 on top; J1.1 again, R7.1 and R7.2 below.
 BoardModel Board() {

@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "tests/support/board_records.h"
 #include "view/board_view.h"
 
 using namespace velmora;
@@ -26,13 +27,7 @@ int CountColour(const QImage& image, QRect area, QRgb colour) {
 }
 
 PinRecord Pin(double x, double y, std::int16_t color, QString part = "U1", QString name = "5") {
-  PinRecord pin;
-  pin.x = x;
-  pin.y = y;
-  pin.part = part;
-  pin.name = name;
-  pin.color = color;
-  return pin;
+  return test::PinAt(x, y, part, name, {}, color);
 }
 
 }  // namespace
