@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -189,15 +189,15 @@ BoardFileData ReadBoardFile(const QString& path) {
     BoardFileData data;
     ReadLayout(TableReader(db, fileName, "layout", {"x", "y", "r"}), data);
     if (data.layout.empty()) {
-      throw BoardFileError(QString("'%1': the layout table is empty: the board has no outline")
-                               .arg(fileName));
+      throw BoardFileError(
+          QString("'%1': the layout table is empty: the board has no outline").arg(fileName));
     }
-    ReadPins(TableReader(db, fileName, "pin",
-                         {"X", "Y", "Pin", "Layer", "Name", "Net", "Part", "tb"}),
-             data);
-    ReadNails(TableReader(db, fileName, "Nail",
-                          {"X", "Y", "Grid", "Nail", "NetName", "Type", "tb"}),
-              data);
+    ReadPins(
+        TableReader(db, fileName, "pin", {"X", "Y", "Pin", "Layer", "Name", "Net", "Part", "tb"}),
+        data);
+    ReadNails(
+        TableReader(db, fileName, "Nail", {"X", "Y", "Grid", "Nail", "NetName", "Type", "tb"}),
+        data);
     return data;
   } catch (const JetError& error) {
     throw BoardFileError(error.message());

@@ -4,7 +4,7 @@
 #include <QTextStream>
 #include <cmath>
 
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

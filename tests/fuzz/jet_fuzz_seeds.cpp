@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 using namespace velmora;
 

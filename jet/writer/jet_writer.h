@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 namespace velmora {
 

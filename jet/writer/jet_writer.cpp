@@ -1,4 +1,4 @@
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/jet_rc4.h"
+#include "jet/jet_format.h"
 
 namespace velmora {
 

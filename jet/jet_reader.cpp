@@ -1,4 +1,4 @@
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 #include <QDate>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "model/jet_rc4.h"
+#include "jet/jet_format.h"
 
 namespace velmora {
 

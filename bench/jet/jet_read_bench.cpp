@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/jet_reader.h"
-#include "model/jet_writer.h"
+#include "jet/jet_reader.h"
+#include "jet/writer/jet_writer.h"
 
 using namespace velmora;
 
