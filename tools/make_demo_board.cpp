@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <vector>
 
-#include "jet/writer/jet_writer.h"
+#include "model/board_writer.h"
 
 namespace velmora {
 namespace {
@@ -196,8 +196,7 @@ int main(int argc, char** argv) {
   const std::vector<BoardOutlineRow> outline = {{0, 0, 0},   {9, 0, 0},   {9, 5.2, 1}, {8.2, 6, 1},
                                                 {0.4, 6, 1}, {0, 5.6, 1}, {0, 0, 0}};
   try {
-    WriteJetFile(QString::fromLocal8Bit(argv[1]),
-                 {LayoutTable(outline), PinTable(board.pins), NailTable(board.nails)});
+    WriteBoardFile(QString::fromLocal8Bit(argv[1]), outline, board.pins, board.nails);
   } catch (const JetError& error) {
     err << error.message() << '\n';
     return 1;

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "jet/jet_reader.h"
-#include "jet/writer/jet_writer.h"
+#include "model/board_writer.h"
 
 using namespace velmora;
 

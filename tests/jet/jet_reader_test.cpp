@@ -9,8 +9,8 @@
 #include <functional>
 #include <limits>
 
-#include "jet/writer/jet_writer.h"
 #include "mdb_export_oracle.h"
+#include "model/board_writer.h"
 
 Q_DECLARE_METATYPE(velmora::JetValue)
 

@@ -5,6 +5,8 @@
 #include <QtTest>
 #include <functional>
 
+#include "model/board_writer.h"
+
 using namespace velmora;
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "jet/writer/jet_writer.h"
+#include "model/board_writer.h"
 
 namespace velmora::test {
 
@@ -16,8 +16,8 @@ inline std::vector<BoardOutlineRow> SmallOutline() {
 }
 
 inline std::vector<BoardPinRow> SmallPins() {
-  return {{2, 6, 1, 1, "1", "GND", "U1", "(T)"},   {3, 6, 2, 1, "2", "VCC", "U1", "(T)"},
-          {5, 4, 1, 0, "1", "GND", "J1", "(T)"},   {7, 2, 1, 2, "1", "SIG", "R7", "(B)"},
+  return {{2, 6, 1, 1, "1", "GND", "U1", "(T)"},  {3, 6, 2, 1, "2", "VCC", "U1", "(T)"},
+          {5, 4, 1, 0, "1", "GND", "J1", "(T)"},  {7, 2, 1, 2, "1", "SIG", "R7", "(B)"},
           {7.5, 2, 2, 2, "2", "GND", "R7", "(B)"}, {9, 7, 1, 3, "1", "NC", "X9", "(T)"}};
 }
 
