@@ -4,7 +4,7 @@
 
 #include "app/board_export.h"
 #include "app/form1.h"
-#include "model/table_dump.h"
+#include "app/table_dump.h"
 
 int main(int argc, char** argv) {
   const QStringList arguments = [&] {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
+#include "model/board_schema.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -130,8 +131,8 @@ void ReadPins(const TableReader& t, BoardFileData& data) {
     const double layer = IsNull(t.Value(i, Layer)) ? std::nan("") : t.Number(i, Layer);
     const bool top = layer == 1 || layer == 0;
     const bool bottom = layer == 2 || layer == 0;
-    const bool topPart = t.TextEquals(i, Tb, "(T)");
-    const bool bottomPart = !topPart && t.TextEquals(i, Tb, "(B)");
+    const bool topPart = t.TextEquals(i, Tb, board::kTopSide);
+    const bool bottomPart = !topPart && t.TextEquals(i, Tb, board::kBottomSide);
     if (!top && !bottom && !topPart && !bottomPart) continue;
     PinRow row;
     row.x = t.Number(i, X);
@@ -167,8 +168,8 @@ void ReadNails(const TableReader& t, BoardFileData& data) {
   enum { X, Y, Grid, Nail, NetName, Type, Tb };
   const size_t n = t.RowCount();
   for (size_t i = 0; i < n; ++i) {
-    const bool bottom = t.TextEquals(i, Tb, "(B)");
-    if (!bottom && !t.TextEquals(i, Tb, "(T)")) continue;
+    const bool bottom = t.TextEquals(i, Tb, board::kBottomSide);
+    if (!bottom && !t.TextEquals(i, Tb, board::kTopSide)) continue;
     NailRow row;
     row.x = t.Number(i, X);
     row.y = t.Number(i, Y);
@@ -187,16 +188,18 @@ BoardFileData ReadBoardFile(const QString& path) {
   try {
     const JetDatabase db = JetDatabase::Open(path);
     BoardFileData data;
-    ReadLayout(TableReader(db, fileName, "layout", {"x", "y", "r"}), data);
+    using namespace board;
+    ReadLayout(TableReader(db, fileName, kLayoutTable, {kLayoutX, kLayoutY, kLayoutR}), data);
     if (data.layout.empty()) {
-      throw BoardFileError(QString("'%1': the layout table is empty: the board has no outline")
-                               .arg(fileName));
+      throw BoardFileError(
+          QString("'%1': the layout table is empty: the board has no outline").arg(fileName));
     }
-    ReadPins(TableReader(db, fileName, "pin",
-                         {"X", "Y", "Pin", "Layer", "Name", "Net", "Part", "tb"}),
-             data);
-    ReadNails(TableReader(db, fileName, "Nail",
-                          {"X", "Y", "Grid", "Nail", "NetName", "Type", "tb"}),
+    ReadPins(
+        TableReader(db, fileName, kPinTable,
+                    {kPinX, kPinY, kPinNumber, kPinLayer, kPinName, kPinNet, kPinPart, kPinSide}),
+        data);
+    ReadNails(TableReader(db, fileName, kNailTable,
+                          {kNailX, kNailY, kNailGrid, kNailName, kNailNet, kNailType, kNailSide}),
               data);
     return data;
   } catch (const JetError& error) {

@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <vector>
 
-#include "model/jet_writer.h"
+#include "model/board_writer.h"
 
 namespace velmora {
 namespace {
@@ -60,8 +60,8 @@ struct Board {
     }
   }
 
-  void TwoPin(const QString& part, double x, double y, bool vertical, int layer,
-              const QString& tb, const QString& net1, const QString& net2) {
+  void TwoPin(const QString& part, double x, double y, bool vertical, int layer, const QString& tb,
+              const QString& net1, const QString& net2) {
     const double d = part.startsWith('C') ? 0.05 : 0.08;
     pins.push_back({x, y, 1, layer, "1", net1, part, tb});
     pins.push_back({vertical ? x : x + d, vertical ? y - d : y, 2, layer, "2", net2, part, tb});
@@ -74,8 +74,9 @@ struct Board {
     for (int row = 0; row < side; ++row) {
       for (int column = 0; column < side; ++column) {
         const int n = row * side + column + 1;
-        const QString net = (row + column) % 7 == 0 ? "GND" : (row + column) % 11 == 0 ? "VCC1V8"
-                                                                                        : AnySignal();
+        const QString net = (row + column) % 7 == 0    ? "GND"
+                            : (row + column) % 11 == 0 ? "VCC1V8"
+                                                       : AnySignal();
         pins.push_back({x + column * pitch, y - row * pitch, n, layer,
                         QString("%1%2").arg(kRows[row]).arg(column + 1), net, part, tb});
       }
@@ -95,9 +96,12 @@ struct Board {
 
   void Nail(double x, double y, const QString& net, const QString& tb) {
     static const char* kTypes[] = {"SIG", "SIG", "SIG", "PWR", "GND"};
-    const QString type = net == "GND" ? "GND" : net.startsWith("VCC") ? "PWR" : kTypes[nextNail % 3];
-    const QString grid = QString("%1%2").arg(QChar('A' + static_cast<int>(y * 2) % 26)).arg(
-        static_cast<int>(x * 10) + 1);
+    const QString type = net == "GND"            ? "GND"
+                         : net.startsWith("VCC") ? "PWR"
+                                                 : kTypes[nextNail % 3];
+    const QString grid = QString("%1%2")
+                             .arg(QChar('A' + static_cast<int>(y * 2) % 26))
+                             .arg(static_cast<int>(x * 10) + 1);
     nails.push_back({x, y, QString::number(nextNail++), type, grid, net, tb});
   }
 };
@@ -114,8 +118,8 @@ int main(int argc, char** argv) {
     return 64;
   }
   Board board;
-  static const char* kBuses[] = {"SDA", "SCL", "SPI_MOSI", "SPI_MISO", "SPI_CLK", "UART_TX",
-                                 "UART_RX", "RESET_N", "CLK_25M", "USB_DP", "USB_DN"};
+  static const char* kBuses[] = {"SDA",     "SCL",     "SPI_MOSI", "SPI_MISO", "SPI_CLK", "UART_TX",
+                                 "UART_RX", "RESET_N", "CLK_25M",  "USB_DP",   "USB_DN"};
   for (const char* bus : kBuses) board.signalNets << bus;
   for (int i = 0; i < 32; ++i) board.signalNets << QString("D%1").arg(i);
   for (int i = 0; i < 24; ++i) board.signalNets << QString("A%1").arg(i);
@@ -131,8 +135,8 @@ int main(int argc, char** argv) {
   for (const double y : {5.45, 2.45}) {
     for (int i = 0; i < 7; ++i) {
       const bool wide = i % 3 == 1;
-      board.Chip(QString("U%1").arg(u++), 0.7 + i * 1.15, y, wide ? 28 : 16,
-                 wide ? 0.025 : 0.05, false, 1, "(T)");
+      board.Chip(QString("U%1").arg(u++), 0.7 + i * 1.15, y, wide ? 28 : 16, wide ? 0.025 : 0.05,
+                 false, 1, "(T)");
     }
   }
   int r = 1;
@@ -189,12 +193,10 @@ int main(int argc, char** argv) {
                board.pins[i].layer == 2 ? "(B)" : "(T)");
   }
 
-  const std::vector<BoardOutlineRow> outline = {{0, 0, 0},   {9, 0, 0},   {9, 5.2, 1},
-                                                {8.2, 6, 1}, {0.4, 6, 1}, {0, 5.6, 1},
-                                                {0, 0, 0}};
+  const std::vector<BoardOutlineRow> outline = {{0, 0, 0},   {9, 0, 0},   {9, 5.2, 1}, {8.2, 6, 1},
+                                                {0.4, 6, 1}, {0, 5.6, 1}, {0, 0, 0}};
   try {
-    WriteJetFile(QString::fromLocal8Bit(argv[1]),
-                 {LayoutTable(outline), PinTable(board.pins), NailTable(board.nails)});
+    WriteBoardFile(QString::fromLocal8Bit(argv[1]), outline, board.pins, board.nails);
   } catch (const JetError& error) {
     err << error.message() << '\n';
     return 1;

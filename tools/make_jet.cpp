@@ -4,7 +4,7 @@
 #include <QTextStream>
 #include <cmath>
 
-#include "model/jet_writer.h"
+#include "model/board_writer.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -37,10 +37,7 @@ int main(int argc, char** argv) {
     }
   }
   try {
-    velmora::WriteJetFile(
-        args[1],
-        {velmora::LayoutTable(outline), velmora::PinTable(pinRows), velmora::NailTable(nailRows)},
-        options);
+    velmora::WriteBoardFile(args[1], outline, pinRows, nailRows, options);
   } catch (const velmora::JetError& error) {
     err << error.message() << '\n';
     return 1;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
-#include "model/jet_writer.h"
+#include "model/board_writer.h"
 
 using namespace velmora;
 

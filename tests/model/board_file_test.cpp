@@ -142,10 +142,10 @@ class BoardFileTest : public QObject {
           QString("(t)"), JetValue()}});
     const JetWriterTable nails = Table(
         "nail",
-        {Column("X", JetType::kDouble), Column("Y", JetType::kDouble),
-         Column("Nail", JetType::kInt32), Column("Type", JetType::kText),
-         Column("Grid", JetType::kText), Column("NetName", JetType::kText),
-         Column("tb", JetType::kText)},
+        {Column(board::kNailX, JetType::kDouble), Column(board::kNailY, JetType::kDouble),
+         Column(board::kNailName, JetType::kInt32), Column(board::kNailType, JetType::kText),
+         Column(board::kNailGrid, JetType::kText), Column(board::kNailNet, JetType::kText),
+         Column(board::kNailSide, JetType::kText)},
         {{1.0, 1.0, std::int32_t{12}, QString("T"), QString("A1"), QString(""), QString("(B)")}});
     const JetWriterTable extra = Table("notes", {Column("text", JetType::kText)}, {});
     const QString path = WriteBoard(
@@ -193,7 +193,7 @@ class BoardFileTest : public QObject {
         break;
       case 2: pins.rows[1][5] = JetValue(); tables = {layout, pins, nails}; break;
       case 3:
-        layout.columns[0] = Column("x", JetType::kText);
+        layout.columns[0] = Column(board::kLayoutX, JetType::kText);
         for (auto& row : layout.rows) row[0] = QString::number(std::get<double>(row[0]));
         layout.rows[0][0] = QString("left");
         tables = {layout, pins, nails};

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "model/jet_writer.h"
+#include "model/board_writer.h"
 
 namespace velmora::test {
 

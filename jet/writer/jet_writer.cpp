@@ -1,4 +1,4 @@
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "model/jet_rc4.h"
+#include "jet/jet_format.h"
 
 namespace velmora {
 
@@ -41,46 +41,20 @@ void Append64(QByteArray& b, std::uint64_t v) {
   Append32(b, static_cast<std::uint32_t>(v >> 32));
 }
 
-bool IsFixed(JetType type) {
-  switch (type) {
-    case JetType::kText:
-    case JetType::kMemo:
-    case JetType::kOle:
-    case JetType::kBinary:
-      return false;
-    default:
-      return true;
-  }
-}
-
-std::size_t FixedBytes(JetType type) {
-  switch (type) {
-    case JetType::kByte:
-      return 1;
-    case JetType::kInt16:
-      return 2;
-    case JetType::kInt32:
-    case JetType::kSingle:
-      return 4;
-    case JetType::kCurrency:
-    case JetType::kDouble:
-    case JetType::kDateTime:
-      return 8;
-    case JetType::kGuid:
-      return 16;
-    default:
-      return 0;
-  }
-}
+bool IsFixed(JetType type) { return jet::FixedSizeOf(type).has_value(); }
+std::size_t FixedBytes(JetType type) { return jet::FixedSizeOf(type).value_or(0); }
 
 bool IsLong(JetType type) { return type == JetType::kMemo || type == JetType::kOle; }
 
 constexpr std::uint32_t kLvalOwner = 0x4C41564C;  // "LVAL"
+// Deleted rows carry both flags, as Access leaves them.
+constexpr std::uint16_t kDeletedRow = jet::kRowDeleted | jet::kRowOverflow;
 
 // Pages of the file under construction, allocated in order.
 class PageFile {
  public:
-  PageFile(int version, std::uint32_t pageSize) : jet3_(version == 3), pageSize_(pageSize) {}
+  explicit PageFile(const jet::Layout& layout)
+      : layout_(layout), jet3_(layout.version == 3), pageSize_(layout.pageSize) {}
 
   std::uint32_t Allocate() {
     pages_.emplace_back(static_cast<qsizetype>(pageSize_), '\0');
@@ -89,17 +63,18 @@ class PageFile {
   QByteArray& operator[](std::uint32_t page) { return pages_[page]; }
   std::uint32_t pageSize() const { return pageSize_; }
   bool jet3() const { return jet3_; }
-  std::size_t rowTableStart() const { return jet3_ ? 10 : 14; }
+  const jet::Layout& layout() const { return layout_; }
+  std::size_t rowTableStart() const { return layout_.rowTableStart; }
   // The largest row that fits an otherwise empty data page.
   std::size_t maxRow() const { return pageSize_ - rowTableStart() - 2; }
 
   std::uint32_t NewDataPage(std::uint32_t owner) {
     const std::uint32_t page = Allocate();
     QByteArray& p = pages_[page];
-    p[0] = 0x01;
+    p[0] = jet::kPageData;
     p[1] = 0x01;
-    Put32(p, 4, owner);
-    Put16(p, 2, static_cast<std::uint32_t>(pageSize_ - rowTableStart()));
+    Put32(p, jet::kPageOwnerOffset, owner);
+    Put16(p, jet::kPageFreeSpaceOffset, static_cast<std::uint32_t>(pageSize_ - rowTableStart()));
     return page;
   }
   std::size_t RowCount(std::uint32_t page) {
@@ -110,7 +85,8 @@ class PageFile {
   }
   std::size_t FreeBytes(std::uint32_t page) {
     const QByteArray& p = pages_[page];
-    return static_cast<std::uint8_t>(p[2]) | (static_cast<std::uint8_t>(p[3]) << 8);
+    const auto at = static_cast<qsizetype>(jet::kPageFreeSpaceOffset);
+    return static_cast<std::uint8_t>(p[at]) | (static_cast<std::uint8_t>(p[at + 1]) << 8);
   }
   bool Fits(std::uint32_t page, std::size_t rowLength) {
     return RowCount(page) < 255 && FreeBytes(page) >= rowLength + 2;
@@ -124,7 +100,8 @@ class PageFile {
     std::memcpy(p.data() + start, row.constData(), static_cast<std::size_t>(row.size()));
     Put16(p, rowTableStart() + 2 * count, static_cast<std::uint32_t>(start) | flags);
     Put16(p, rowTableStart() - 2, static_cast<std::uint32_t>(count + 1));
-    Put16(p, 2, static_cast<std::uint32_t>(FreeBytes(page) - row.size() - 2));
+    Put16(p, jet::kPageFreeSpaceOffset,
+          static_cast<std::uint32_t>(FreeBytes(page) - row.size() - 2));
     return (page << 8) | static_cast<std::uint32_t>(count);
   }
   std::size_t RowStart(std::uint32_t page, std::size_t index) {
@@ -132,7 +109,7 @@ class PageFile {
     const std::size_t at = rowTableStart() + 2 * index;
     return (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at)]) |
             (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at + 1)]) << 8)) &
-           0x1FFF;
+           jet::kRowOffsetMask;
   }
   QByteArray Join() const {
     QByteArray all;
@@ -147,9 +124,10 @@ class PageFile {
     const std::size_t at = rowTableStart() + 2 * (RowCount(page) - 1);
     return (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at)]) |
             (static_cast<std::uint8_t>(p[static_cast<qsizetype>(at + 1)]) << 8)) &
-           0x1FFF;
+           jet::kRowOffsetMask;
   }
 
+  const jet::Layout& layout_;
   bool jet3_;
   std::uint32_t pageSize_;
   std::vector<QByteArray> pages_;
@@ -166,7 +144,7 @@ class MapStore {
     const std::uint32_t base = pages.empty() ? 0 : pages.front();
     const std::uint32_t span = pages.empty() ? 0 : pages.back() - base + 1;
     if (span <= 512) {
-      Append8(row, 0);
+      Append8(row, jet::kMapInline);
       Append32(row, base);
       QByteArray bits(64, '\0');
       for (std::uint32_t p : pages) {
@@ -175,18 +153,19 @@ class MapStore {
       }
       row.append(bits);
     } else {
-      const std::uint32_t perBitmap = (file_.pageSize() - 4) * 8;
+      const std::uint32_t perBitmap = (file_.pageSize() - jet::kBitmapPageBitsOffset) * 8;
       const std::uint32_t bitmaps = pages.back() / perBitmap + 1;
-      Append8(row, 1);
+      Append8(row, jet::kMapReference);
       for (std::uint32_t j = 0; j < bitmaps; ++j) {
         const std::uint32_t bitmapPage = file_.Allocate();
         QByteArray& b = file_[bitmapPage];
-        b[0] = 0x05;
+        b[0] = jet::kPageUsageBitmap;
         b[1] = 0x01;
         for (std::uint32_t p : pages) {
           if (p / perBitmap != j) continue;
           const std::uint32_t k = p % perBitmap;
-          b[4 + k / 8] = static_cast<char>(b[4 + k / 8] | (1 << (k % 8)));
+          const auto at = static_cast<qsizetype>(jet::kBitmapPageBitsOffset + k / 8);
+          b[at] = static_cast<char>(b[at] | (1 << (k % 8)));
         }
         Append32(row, bitmapPage);
       }
@@ -249,8 +228,9 @@ class TableWriter {
     const std::size_t size = static_cast<std::size_t>(Definition(0, 0, {}).size());
     defPages_.push_back(firstPage);
     const std::size_t ps = file_.pageSize();
+    const std::size_t later = ps - jet::kTableDefPageHeaderSize;  // bytes a later page carries
     if (size > ps) {
-      const std::size_t more = (size - ps + (ps - 8) - 1) / (ps - 8);
+      const std::size_t more = (size - ps + later - 1) / later;
       for (std::size_t i = 0; i < more; ++i) defPages_.push_back(file_.Allocate());
     }
   }
@@ -282,10 +262,11 @@ class TableWriter {
       if (table_.movedRows.count(r) != 0) {
         // Leave a 4-byte overflow header here; the body goes to a later page.
         moved.push_back(
-            {file_.AddRow(page, QByteArray(4, '\0'), deleted ? 0xC000 : 0x4000), row, deleted});
+            {file_.AddRow(page, QByteArray(4, '\0'), deleted ? kDeletedRow : jet::kRowOverflow),
+             row, deleted});
         continue;
       }
-      file_.AddRow(page, row, deleted ? 0xC000 : 0);
+      file_.AddRow(page, row, deleted ? kDeletedRow : 0);
     }
     page = 0;
     for (const auto& [header, body, deleted] : moved) {
@@ -294,9 +275,10 @@ class TableWriter {
         dataPages.push_back(page);
       }
       // The body is flagged like a deleted row so that a page scan does not return it twice.
-      const std::uint32_t target = file_.AddRow(page, body, deleted ? 0xC000 : 0x8000);
+      const std::uint32_t target =
+          file_.AddRow(page, body, deleted ? kDeletedRow : jet::kRowDeleted);
       QByteArray& headerPage = file_[header >> 8];
-      Put32(headerPage, file_.RowStart(header >> 8, header & 0xFF), target);
+      Put32(headerPage, file_.RowStart(header >> 8, header & jet::kRowIndexMask), target);
     }
     const std::uint32_t owned = maps_.Add(dataPages);
     const std::uint32_t free = maps_.Add({});
@@ -306,27 +288,27 @@ class TableWriter {
       longMaps.push_back({c.number, {maps_.Add(lvalPages_), maps_.Add({})}});
     }
     QByteArray def = Definition(owned, free, longMaps);
-    Put32(def, file_.jet3() ? 12 : 16, liveRows);
-    // Split over the reserved pages: the first takes a whole page, later ones carry an 8-byte
-    // header of their own.
+    Put32(def, file_.layout().tableDefRowCount, liveRows);
+    // Split over the reserved pages: the first takes a whole page, later ones carry a header of
+    // their own.
     const std::size_t ps = file_.pageSize();
     std::size_t offset = 0;
     for (std::size_t i = 0; i < defPages_.size(); ++i) {
       QByteArray& p = file_[defPages_[i]];
-      const std::size_t headerSize = i == 0 ? 0 : 8;
+      const std::size_t headerSize = i == 0 ? 0 : jet::kTableDefPageHeaderSize;
       const std::size_t take =
           std::min(ps - headerSize, static_cast<std::size_t>(def.size()) - offset);
       std::memcpy(p.data() + headerSize, def.constData() + offset, take);
       offset += take;
-      p[0] = 0x02;
+      p[0] = jet::kPageTableDef;
       p[1] = 0x01;
       if (file_.jet3()) {
         p[2] = 'V';
         p[3] = 'C';
       } else {
-        Put16(p, 2, static_cast<std::uint32_t>(ps - headerSize - take));
+        Put16(p, jet::kPageFreeSpaceOffset, static_cast<std::uint32_t>(ps - headerSize - take));
       }
-      Put32(p, 4, i + 1 < defPages_.size() ? defPages_[i + 1] : 0);
+      Put32(p, jet::kPageNextOffset, i + 1 < defPages_.size() ? defPages_[i + 1] : 0);
     }
   }
 
@@ -337,20 +319,22 @@ class TableWriter {
       std::uint32_t owned, std::uint32_t free,
       const std::vector<std::pair<int, std::pair<std::uint32_t, std::uint32_t>>>& longMaps) {
     const bool j3 = file_.jet3();
-    QByteArray d(j3 ? 43 : 63, '\0');
-    d[0] = 0x02;
+    const jet::Layout& l = file_.layout();
+    QByteArray d(static_cast<qsizetype>(l.tableDefSize), '\0');
+    d[0] = jet::kPageTableDef;
     d[1] = 0x01;
-    const std::size_t base = j3 ? 20 : 40;
+    const std::size_t base = l.tableDefBlock;
     if (!j3) {
       Put32(d, 12, 1625);
       d[24] = 1;
     }
-    d[static_cast<qsizetype>(base)] = static_cast<char>(system_ ? 0x53 : 0x4E);
-    Put16(d, base + 1, static_cast<std::uint32_t>(columns_.size()));
-    Put16(d, base + 3, static_cast<std::uint32_t>(varCount_));
-    Put16(d, base + 5, static_cast<std::uint32_t>(columns_.size()));
-    Put32(d, base + 15, owned);
-    Put32(d, base + 19, free);
+    d[static_cast<qsizetype>(base)] =
+        static_cast<char>(system_ ? jet::kTableTypeSystem : jet::kTableTypeUser);
+    Put16(d, base + jet::kTableDefMaxColumns, static_cast<std::uint32_t>(columns_.size()));
+    Put16(d, base + jet::kTableDefVarColumns, static_cast<std::uint32_t>(varCount_));
+    Put16(d, base + jet::kTableDefColumnCount, static_cast<std::uint32_t>(columns_.size()));
+    Put32(d, base + jet::kTableDefOwnedMap, owned);
+    Put32(d, base + jet::kTableDefFreeMap, free);
     for (const ColumnLayout& c : columns_) {
       const JetType type = c.column.type;
       const bool text = type == JetType::kText || type == JetType::kMemo;
@@ -360,31 +344,32 @@ class TableWriter {
       if (type == JetType::kText)
         length = static_cast<std::uint32_t>(c.column.maxLength * (j3 ? 1 : 2));
       if (type == JetType::kBinary) length = 255;
-      const std::uint8_t flags = static_cast<std::uint8_t>(0x02 | (fixed ? 0x01 : 0));
-      Append8(d, static_cast<std::uint32_t>(type));
+      const std::uint8_t flags =
+          static_cast<std::uint8_t>(jet::kColumnCanBeNull | (fixed ? jet::kColumnFixed : 0));
+      QByteArray entry(static_cast<qsizetype>(l.columnEntrySize), '\0');
+      entry[0] = static_cast<char>(type);
+      Put16(entry, l.columnNumber, static_cast<std::uint32_t>(c.number));
+      Put16(entry, l.columnVarIndex, static_cast<std::uint32_t>(c.varIndex));
+      entry[static_cast<qsizetype>(l.columnFlags)] = static_cast<char>(flags);
+      Put16(entry, l.columnFixedOffset, static_cast<std::uint32_t>(fixed ? c.fixedOffset : 0));
+      Put16(entry, l.columnLength, length);
+      // What the reader does not need but Access and mdbtools expect: the column number again,
+      // and the sort order (and in Jet 3 the code page) of text.
       if (j3) {
-        Append16(d, static_cast<std::uint32_t>(c.number));
-        Append16(d, static_cast<std::uint32_t>(c.varIndex));
-        Append16(d, static_cast<std::uint32_t>(c.number));
-        Append16(d, 0);
-        Append16(d, text ? (options_.codePage == 936 ? 0x0804u : 0x0409u) : 0u);
-        Append16(d, text ? static_cast<std::uint32_t>(options_.codePage) : 0u);
-        Append8(d, flags);
-        Append16(d, static_cast<std::uint32_t>(fixed ? c.fixedOffset : 0));
-        Append16(d, length);
+        Put16(entry, 5, static_cast<std::uint32_t>(c.number));
+        if (text) {
+          Put16(entry, 9, options_.codePage == 936 ? 0x0804u : 0x0409u);
+          Put16(entry, 11, static_cast<std::uint32_t>(options_.codePage));
+        }
       } else {
-        Append32(d, 1625);
-        Append16(d, static_cast<std::uint32_t>(c.number));
-        Append16(d, static_cast<std::uint32_t>(c.varIndex));
-        Append16(d, static_cast<std::uint32_t>(c.number));
-        Append16(d, text ? 0x0409u : 0u);
-        Append16(d, 0);
-        Append8(d, flags);
-        Append8(d, text ? 0x01u : 0u);
-        Append32(d, 0);
-        Append16(d, static_cast<std::uint32_t>(fixed ? c.fixedOffset : 0));
-        Append16(d, length);
+        Put32(entry, 1, 1625);
+        Put16(entry, 9, static_cast<std::uint32_t>(c.number));
+        if (text) {
+          Put16(entry, 11, 0x0409u);
+          entry[16] = 0x01;
+        }
       }
+      d.append(entry);
     }
     for (const ColumnLayout& c : columns_) {
       if (j3) {
@@ -426,7 +411,8 @@ class TableWriter {
                                 return c.unicode() >= 1 && c.unicode() <= 0xFF;
                               });
     if (compressible) {
-      QByteArray bytes("\xFF\xFE", 2);
+      QByteArray bytes(reinterpret_cast<const char*>(jet::kCompressedText),
+                       sizeof jet::kCompressedText);
       bytes.append(text.toLatin1());
       return bytes;
     }
@@ -445,7 +431,7 @@ class TableWriter {
     const std::uint32_t n = static_cast<std::uint32_t>(data.size());
     const std::size_t chunkMax = file_.maxRow() - 4;
     if (data.size() <= 64) {
-      Append32(header, n | 0x80000000u);
+      Append32(header, n | jet::kLongValueInline);
       Append32(header, 0);
       Append32(header, 0);
       header.append(data);
@@ -454,7 +440,7 @@ class TableWriter {
         lvalPage_ = file_.NewDataPage(kLvalOwner);
         lvalPages_.push_back(lvalPage_);
       }
-      Append32(header, n | 0x40000000u);
+      Append32(header, n | jet::kLongValueOneRow);
       Append32(header, file_.AddRow(lvalPage_, data));
       Append32(header, 0);
     } else {
@@ -472,7 +458,7 @@ class TableWriter {
             data.mid(static_cast<qsizetype>(i * chunkMax), static_cast<qsizetype>(chunkMax)));
         file_.AddRow(pages[i], row);
       }
-      Append32(header, n);
+      Append32(header, n | jet::kLongValueChain);
       Append32(header, pages.front() << 8);
       Append32(header, 0);
     }
@@ -488,7 +474,7 @@ class TableWriter {
                  .arg(columns_.size()));
     }
     const bool j3 = file_.jet3();
-    const std::size_t countSize = j3 ? 1 : 2;
+    const std::size_t countSize = file_.layout().countSize;
     QByteArray row;
     if (j3)
       Append8(row, static_cast<std::uint32_t>(columns_.size()));
@@ -650,22 +636,23 @@ class TableWriter {
 };
 
 void WriteHeader(QByteArray& page, const JetWriterOptions& options) {
-  static constexpr char kMagic[] = "Standard Jet DB";
-  page[0] = 0x00;
+  const jet::Layout& l = jet::LayoutOf(options.jetVersion);
+  page[0] = jet::kPageHeader;
   page[1] = 0x01;
-  std::memcpy(page.data() + 4, kMagic, sizeof kMagic);
-  const bool j3 = options.jetVersion == 3;
-  page[0x14] = static_cast<char>(j3 ? 0 : 1);
+  std::memcpy(page.data() + jet::kMagicOffset, jet::kMagic, sizeof jet::kMagic);
+  const bool j3 = l.version == 3;
+  page[jet::kVersionOffset] = static_cast<char>(j3 ? jet::kVersionByteJet3 : jet::kVersionByteJet4);
   static constexpr std::uint8_t kConstant[24] = {0, 1, 0, 0, 1, 1, 0, 0, 2, 0, 0, 0,
                                                  3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0};
-  std::memcpy(page.data() + 0x18, kConstant, sizeof kConstant);
+  std::memcpy(page.data() + jet::kMaskedRegionOffset, kConstant, sizeof kConstant);
   const std::uint32_t lcid = options.codePage == 936 ? 0x0804 : 0x0409;
   if (j3) Put16(page, 0x3A, lcid);
-  Put16(page, 0x3C, static_cast<std::uint32_t>(j3 ? options.codePage : 1252));
-  Put32(page, 0x3E, options.databaseKey);
+  Put16(page, jet::kCodePageOffset, static_cast<std::uint32_t>(j3 ? options.codePage : 1252));
+  Put32(page, jet::kDatabaseKeyOffset, options.databaseKey);
   if (!j3) Put16(page, 0x6E, 0x0409);
-  Rc4(kJetHeaderKey, sizeof kJetHeaderKey, reinterpret_cast<std::uint8_t*>(page.data()) + 0x18,
-      j3 ? 126 : 128);
+  jet::Rc4(jet::kHeaderKey, sizeof jet::kHeaderKey,
+           reinterpret_cast<std::uint8_t*>(page.data()) + jet::kMaskedRegionOffset,
+           l.headerMaskedLength);
 }
 
 }  // namespace
@@ -675,10 +662,10 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
   if (options.jetVersion != 3 && options.jetVersion != 4) {
     Refuse(QStringLiteral("Jet version must be 3 or 4"));
   }
-  PageFile file(options.jetVersion, options.jetVersion == 3 ? 2048 : 4096);
+  PageFile file(jet::LayoutOf(options.jetVersion));
   WriteHeader(file[file.Allocate()], options);
   file.NewDataPage(1);  // page 1: the global allocation map page, left empty
-  const std::uint32_t catalogPage = file.Allocate();
+  const std::uint32_t catalogPage = file.Allocate();  // jet::kCatalogPage, where readers look
   MapStore maps(file);
 
   std::vector<std::unique_ptr<TableWriter>> writers;
@@ -694,9 +681,10 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
 
   // The catalog: the Tables container, the catalog itself, then one row per user table.
   const std::int32_t kTablesContainer = 0x0F000001;
-  const std::int32_t kSystemFlag = static_cast<std::int32_t>(0x80000000u);
+  const std::int32_t kSystemFlag = static_cast<std::int32_t>(jet::kObjectSystem);
+  const std::int16_t kTable = jet::kObjectTypeTable;
   JetWriterTable catalog;
-  catalog.name = QStringLiteral("MSysObjects");
+  catalog.name = QLatin1String(jet::kCatalogName);
   catalog.columns = {{QStringLiteral("Id"), JetType::kInt32, 0},
                      {QStringLiteral("ParentId"), JetType::kInt32, 0},
                      {QStringLiteral("Name"), JetType::kText, 255},
@@ -708,11 +696,11 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
   const JetValue null;
   catalog.rows.push_back({kTablesContainer, std::int32_t{0x0F000000}, QStringLiteral("Tables"),
                           std::int16_t{3}, null, null, kSystemFlag, null});
-  catalog.rows.push_back({std::int32_t{2}, kTablesContainer, QStringLiteral("MSysObjects"),
-                          std::int16_t{1}, null, null, kSystemFlag, null});
+  catalog.rows.push_back({static_cast<std::int32_t>(jet::kCatalogPage), kTablesContainer,
+                          catalog.name, kTable, null, null, kSystemFlag, null});
   for (std::size_t i = 0; i < tables.size(); ++i) {
     catalog.rows.push_back({static_cast<std::int32_t>(writers[i]->firstPage()), kTablesContainer,
-                            tables[i].name, std::int16_t{1}, null, null, std::int32_t{0}, null});
+                            tables[i].name, kTable, null, null, std::int32_t{0}, null});
   }
   TableWriter catalogWriter(file, maps, options, catalog, true);
   catalogWriter.ReserveDefinition(catalogPage);
@@ -723,11 +711,8 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
     auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
     const std::size_t pageSize = file.pageSize();
     for (std::size_t page = 1; page * pageSize < static_cast<std::size_t>(bytes.size()); ++page) {
-      const std::uint32_t key = options.databaseKey ^ static_cast<std::uint32_t>(page);
-      const std::uint8_t keyBytes[4] = {
-          static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
-          static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 24)};
-      Rc4(keyBytes, 4, data + page * pageSize, pageSize);
+      jet::MaskPage(options.databaseKey, static_cast<std::uint32_t>(page), data + page * pageSize,
+                    pageSize);
     }
   }
   return bytes;
@@ -741,56 +726,6 @@ void WriteJetFile(const QString& path, const std::vector<JetWriterTable>& tables
     throw JetError(QStringLiteral("'%1' cannot be written: %2")
                        .arg(QFileInfo(path).fileName(), file.errorString()));
   }
-}
-
-JetWriterTable LayoutTable(const std::vector<BoardOutlineRow>& rows) {
-  JetWriterTable table;
-  table.name = QStringLiteral("layout");
-  table.columns = {{QStringLiteral("x"), JetType::kDouble, 0},
-                   {QStringLiteral("y"), JetType::kDouble, 0},
-                   {QStringLiteral("r"), JetType::kDouble, 0}};
-  for (const BoardOutlineRow& row : rows) table.rows.push_back({row.x, row.y, row.r});
-  return table;
-}
-
-JetWriterTable PinTable(const std::vector<BoardPinRow>& rows) {
-  JetWriterTable table;
-  table.name = QStringLiteral("pin");
-  table.columns = {
-      {QStringLiteral("X"), JetType::kDouble, 0},   {QStringLiteral("Y"), JetType::kDouble, 0},
-      {QStringLiteral("Pin"), JetType::kInt16, 0},  {QStringLiteral("Layer"), JetType::kInt16, 0},
-      {QStringLiteral("Name"), JetType::kText, 50}, {QStringLiteral("Net"), JetType::kText, 100},
-      {QStringLiteral("Part"), JetType::kText, 50}, {QStringLiteral("tb"), JetType::kText, 10}};
-  table.rows.reserve(rows.size());
-  for (const BoardPinRow& row : rows) {
-    if (row.pin != static_cast<std::int16_t>(row.pin) ||
-        row.layer != static_cast<std::int16_t>(row.layer)) {
-      Refuse(QStringLiteral("pin %1 or layer %2 does not fit an Integer column")
-                 .arg(row.pin)
-                 .arg(row.layer));
-    }
-    table.rows.push_back({row.x, row.y, static_cast<std::int16_t>(row.pin),
-                          static_cast<std::int16_t>(row.layer), row.name, row.net, row.part,
-                          row.tb});
-  }
-  return table;
-}
-
-JetWriterTable NailTable(const std::vector<BoardNailRow>& rows) {
-  JetWriterTable table;
-  table.name = QStringLiteral("Nail");
-  table.columns = {{QStringLiteral("X"), JetType::kDouble, 0},
-                   {QStringLiteral("Y"), JetType::kDouble, 0},
-                   {QStringLiteral("Nail"), JetType::kText, 50},
-                   {QStringLiteral("Type"), JetType::kText, 50},
-                   {QStringLiteral("Grid"), JetType::kText, 50},
-                   {QStringLiteral("NetName"), JetType::kText, 100},
-                   {QStringLiteral("tb"), JetType::kText, 10}};
-  table.rows.reserve(rows.size());
-  for (const BoardNailRow& row : rows) {
-    table.rows.push_back({row.x, row.y, row.nail, row.type, row.grid, row.netName, row.tb});
-  }
-  return table;
 }
 
 }  // namespace velmora

@@ -1,11 +1,11 @@
 // The CSV table dump: exact output for a small table, and exit code 2 with the reader's message
 // for every way the file or the table can be wrong.
-#include "model/table_dump.h"
+#include "app/table_dump.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 using namespace velmora;
 

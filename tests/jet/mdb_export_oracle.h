@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 namespace velmora::test {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 namespace velmora {
 
@@ -46,40 +46,5 @@ QByteArray WriteJetDatabase(const std::vector<JetWriterTable>& tables,
 // Writes it to path; throws JetError if the file cannot be written.
 void WriteJetFile(const QString& path, const std::vector<JetWriterTable>& tables,
                   const JetWriterOptions& options = {});
-
-// ---- the three board tables ----
-
-struct BoardOutlineRow {
-  double x = 0;
-  double y = 0;
-  double r = 0;
-};
-
-struct BoardPinRow {
-  double x = 0;
-  double y = 0;
-  int pin = 0;
-  int layer = 0;  // 1 top, 2 bottom, 0 both
-  QString name;
-  QString net;
-  QString part;
-  QString tb;  // "(T)" or "(B)"
-};
-
-struct BoardNailRow {
-  double x = 0;
-  double y = 0;
-  QString nail;
-  QString type;
-  QString grid;
-  QString netName;
-  QString tb;  // "(T)" or "(B)"
-};
-
-// Tables "layout" (x, y, r: Double), "pin" (X, Y: Double; Pin, Layer: Integer; Name, Net, Part,
-// tb: Text) and "Nail" (X, Y: Double; Nail, Type, Grid, NetName, tb: Text), rows as given.
-JetWriterTable LayoutTable(const std::vector<BoardOutlineRow>& rows);
-JetWriterTable PinTable(const std::vector<BoardPinRow>& rows);
-JetWriterTable NailTable(const std::vector<BoardNailRow>& rows);
 
 }  // namespace velmora

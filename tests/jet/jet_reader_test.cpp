@@ -1,6 +1,6 @@
 // Our Jet reader against the values our writer stored and against mdb-export, on writer-made
 // files of both Jet versions and on real files made by Access and other programs.
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "mdb_export_oracle.h"
-#include "model/jet_writer.h"
+#include "model/board_writer.h"
 
 Q_DECLARE_METATYPE(velmora::JetValue)
 

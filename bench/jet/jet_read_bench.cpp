@@ -14,14 +14,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/jet_reader.h"
-#include "model/jet_writer.h"
+#include "jet/jet_reader.h"
+#include "model/board_writer.h"
 
 using namespace velmora;
 
 namespace {
 
-const QStringList kTables{QStringLiteral("layout"), QStringLiteral("pin"), QStringLiteral("Nail")};
+const QStringList kTables{board::kLayoutTable, board::kPinTable, board::kNailTable};
 
 std::size_t ReadAll(const QString& path) {
   const JetDatabase db = JetDatabase::Open(path);
@@ -81,8 +81,7 @@ void WriteBoard(const QString& path, int pins) {
                           QStringLiteral("NET%1").arg(i % 4999), tb});
     }
   }
-  WriteJetFile(path, {LayoutTable({{0, 0, 0}, {9800, 0, 0}, {9800, 7600, 0}, {0, 0, 0}}),
-                      PinTable(pinRows), NailTable(nailRows)});
+  WriteBoardFile(path, {{0, 0, 0}, {9800, 0, 0}, {9800, 7600, 0}, {0, 0, 0}}, pinRows, nailRows);
 }
 
 }  // namespace

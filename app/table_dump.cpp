@@ -1,6 +1,6 @@
-#include "model/table_dump.h"
+#include "app/table_dump.h"
 
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 namespace velmora {
 

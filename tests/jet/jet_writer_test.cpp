@@ -1,9 +1,11 @@
 // The writer refuses what it cannot store faithfully, with a message naming the table, row and
 // column, rather than writing a file that reads back different.
-#include "model/jet_writer.h"
+#include "jet/writer/jet_writer.h"
 
 #include <QtTest>
 #include <functional>
+
+#include "model/board_writer.h"
 
 using namespace velmora;
 

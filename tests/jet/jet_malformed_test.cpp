@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "model/jet_reader.h"
-#include "model/jet_writer.h"
+#include "jet/jet_reader.h"
+#include "model/board_writer.h"
 
 using namespace velmora;
 

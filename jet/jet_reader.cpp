@@ -1,4 +1,4 @@
-#include "model/jet_reader.h"
+#include "jet/jet_reader.h"
 
 #include <QDate>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "model/jet_rc4.h"
+#include "jet/jet_format.h"
 
 namespace velmora {
 
@@ -66,11 +66,6 @@ struct Span {
     return Span{data + offset, count};
   }
 };
-
-constexpr std::uint8_t kPageHeader = 0x00;
-constexpr std::uint8_t kPageData = 0x01;
-constexpr std::uint8_t kPageTableDef = 0x02;
-constexpr std::uint8_t kPageUsageBitmap = 0x05;
 
 // Limits that keep a hostile file from making us loop or allocate without end.
 constexpr int kMaxTableDefPages = 512;
@@ -140,31 +135,9 @@ QString Utf16Of(const std::uint8_t* data, std::size_t units) {
   return text;
 }
 
+// Types without a size of their own (and codes we do not know) take the declared length.
 std::size_t FixedSize(JetType type, int declaredLength) {
-  switch (type) {
-    case JetType::kBoolean:
-      return 0;
-    case JetType::kByte:
-      return 1;
-    case JetType::kInt16:
-      return 2;
-    case JetType::kInt32:
-      return 4;
-    case JetType::kCurrency:
-      return 8;
-    case JetType::kSingle:
-      return 4;
-    case JetType::kDouble:
-      return 8;
-    case JetType::kDateTime:
-      return 8;
-    case JetType::kGuid:
-      return 16;
-    case JetType::kDecimal:
-      return 17;
-    default:
-      return static_cast<std::size_t>(std::max(declaredLength, 0));
-  }
+  return jet::FixedSizeOf(type).value_or(static_cast<std::size_t>(std::max(declaredLength, 0)));
 }
 
 // Jet 3 text: the Windows code page named in the header (1252 Western, 936 Simplified Chinese...),
@@ -195,6 +168,7 @@ struct CatalogEntry {
 struct JetDatabaseImpl {
   QByteArray bytes;
   QString displayName;
+  const jet::Layout* layout = &jet::kJet4;
   int version = 4;
   std::uint32_t pageSize = 4096;
   std::uint32_t pageCount = 0;
@@ -329,7 +303,7 @@ void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
   const std::size_t columnCount =
       jet3 ? row.U8(0, "row column count") : row.U16(0, "row column count");
   const std::size_t maskSize = (columnCount + 7) / 8;
-  const std::size_t countSize = jet3 ? 1 : 2;
+  const std::size_t countSize = db_.layout->countSize;
   if (maskSize + countSize > length) Fail(QStringLiteral("a row is shorter than its null mask"));
   const std::size_t maskStart = length - maskSize;
   const std::size_t fixedStart = countSize;
@@ -484,50 +458,47 @@ JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span va
 }  // namespace
 
 void JetDatabaseImpl::ParseHeader() {
-  static constexpr char kMagic[] = "Standard Jet DB";
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   const std::size_t size = static_cast<std::size_t>(bytes.size());
-  if (size < 0x18 + 128 || data[0] != kPageHeader ||
-      std::memcmp(data + 4, kMagic, sizeof kMagic) != 0) {
-    if (size >= 0x14 + 1 && std::memcmp(data + 4, "Standard ACE DB", 15) == 0) {
+  if (size < jet::kMaskedRegionOffset + 128 || data[0] != jet::kPageHeader ||
+      std::memcmp(data + jet::kMagicOffset, jet::kMagic, sizeof jet::kMagic) != 0) {
+    if (size >= jet::kVersionOffset + 1 &&
+        std::memcmp(data + jet::kMagicOffset, "Standard ACE DB", 15) == 0) {
       throw JetError(
           Prefix() +
           QStringLiteral(" is an Access 2007 or later database, which is not supported"));
     }
     throw JetError(Prefix() + QStringLiteral(" is not a Jet database"));
   }
-  const std::uint8_t versionByte = data[0x14];
-  if (versionByte == 0) {
-    version = 3;
-    pageSize = 2048;
-  } else if (versionByte == 1) {
-    version = 4;
-    pageSize = 4096;
+  const std::uint8_t versionByte = data[jet::kVersionOffset];
+  if (versionByte == jet::kVersionByteJet3) {
+    layout = &jet::kJet3;
+  } else if (versionByte == jet::kVersionByteJet4) {
+    layout = &jet::kJet4;
   } else {
     throw JetError(Prefix() +
                    QStringLiteral(" has an unsupported Jet version (%1)").arg(versionByte));
   }
+  version = layout->version;
+  pageSize = layout->pageSize;
   pageCount = static_cast<std::uint32_t>(
       std::min<std::size_t>(size / pageSize, std::numeric_limits<std::uint32_t>::max()));
   if (pageCount < 3)
     throw JetError(Prefix() + QStringLiteral(" is truncated (%1 bytes)").arg(size));
 
   std::array<std::uint8_t, 128> region;
-  const std::size_t regionSize = jet3() ? 126 : 128;
-  std::memcpy(region.data(), data + 0x18, regionSize);
-  Rc4(kJetHeaderKey, sizeof kJetHeaderKey, region.data(), regionSize);
-  codePage = Le16(region.data() + 0x3C - 0x18);
+  const std::size_t regionSize = layout->headerMaskedLength;
+  std::memcpy(region.data(), data + jet::kMaskedRegionOffset, regionSize);
+  jet::Rc4(jet::kHeaderKey, sizeof jet::kHeaderKey, region.data(), regionSize);
+  codePage = Le16(region.data() + jet::kCodePageOffset - jet::kMaskedRegionOffset);
   if (codePage == 0) codePage = 1252;
-  const std::uint32_t key = Le32(region.data() + 0x3E - 0x18);
+  const std::uint32_t key =
+      Le32(region.data() + jet::kDatabaseKeyOffset - jet::kMaskedRegionOffset);
   if (key != 0) {
     // Encoded database: every page but the header is RC4-encrypted with a page-specific key.
     auto* writable = reinterpret_cast<std::uint8_t*>(bytes.data());
     for (std::uint32_t page = 1; page < pageCount; ++page) {
-      const std::uint32_t pageKey = key ^ page;
-      const std::uint8_t keyBytes[4] = {
-          static_cast<std::uint8_t>(pageKey), static_cast<std::uint8_t>(pageKey >> 8),
-          static_cast<std::uint8_t>(pageKey >> 16), static_cast<std::uint8_t>(pageKey >> 24)};
-      Rc4(keyBytes, 4, writable + static_cast<std::size_t>(page) * pageSize, pageSize);
+      jet::MaskPage(key, page, writable + static_cast<std::size_t>(page) * pageSize, pageSize);
     }
   }
 }
@@ -535,7 +506,7 @@ void JetDatabaseImpl::ParseHeader() {
 QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
                                     QStringDecoder* decoder) const {
   if (!jet3()) {
-    if (size >= 2 && data[0] == 0xFF && data[1] == 0xFE) {
+    if (size >= 2 && data[0] == jet::kCompressedText[0] && data[1] == jet::kCompressedText[1]) {
       // Compressed Unicode: single bytes are U+0000..U+00FF; a zero byte toggles to UCS-2.
       if (std::memchr(data + 2, 0, size - 2) == nullptr) {
         return QString::fromLatin1(reinterpret_cast<const char*>(data + 2),
@@ -571,27 +542,28 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
   return decoder->decode(QByteArrayView(data, static_cast<qsizetype>(size)));
 }
 
-// Bytes of row (pointer & 0xFF) on data page (pointer >> 8), whatever its flags.
+// Bytes of the row a row pointer points to, whatever its flags.
 Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const {
-  return RowAt(pointer >> 8, pointer & 0xFF, forLongValue);
+  return RowAt(pointer >> 8, pointer & jet::kRowIndexMask, forLongValue);
 }
 
 Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
                             bool forLongValue) const {
   const Span page = PageSpan(pageNumber);
-  if (page.data[0] != kPageData) {
+  if (page.data[0] != jet::kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
              .arg(pageNumber)
              .arg(forLongValue ? QStringLiteral("a long value") : QStringLiteral("a row")));
   }
-  const std::size_t tableStart = jet3() ? 10 : 14;
+  const std::size_t tableStart = layout->rowTableStart;
   const std::size_t rowCount = page.U16(tableStart - 2, "row count");
   if (rowIndex >= rowCount || tableStart + 2 * rowCount > pageSize) {
     Fail(QStringLiteral("row %1 of page %2 does not exist").arg(rowIndex).arg(pageNumber));
   }
-  const std::size_t start = Le16(page.data + tableStart + 2 * rowIndex) & 0x1FFF;
+  const std::size_t start = Le16(page.data + tableStart + 2 * rowIndex) & jet::kRowOffsetMask;
   const std::size_t end =
-      rowIndex == 0 ? pageSize : Le16(page.data + tableStart + 2 * (rowIndex - 1)) & 0x1FFF;
+      rowIndex == 0 ? pageSize
+                    : Le16(page.data + tableStart + 2 * (rowIndex - 1)) & jet::kRowOffsetMask;
   if (start < tableStart + 2 * rowCount || start > end || end > pageSize) {
     Fail(QStringLiteral("row %1 of page %2 has a bad offset").arg(rowIndex).arg(pageNumber));
   }
@@ -600,22 +572,23 @@ Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
 
 QByteArray JetDatabaseImpl::LongValue(Span header) const {
   const std::uint32_t word = header.U32(0, "long-value header");
-  const std::size_t length = word & 0x3FFFFFFF;
-  const std::uint32_t kind = word & 0xC0000000;
+  const std::size_t length = word & jet::kLongValueLengthMask;
+  const std::uint32_t kind = word & jet::kLongValueKindMask;
   if (length > static_cast<std::size_t>(bytes.size())) {
     Fail(QStringLiteral("a memo value claims %1 bytes, more than the file holds").arg(length));
   }
-  if (kind == 0x80000000) {
-    const Span data = header.Sub(12, length, "inline memo value");
+  if (kind == jet::kLongValueInline) {
+    const Span data = header.Sub(jet::kLongValueHeaderSize, length, "inline memo value");
     return QByteArray(reinterpret_cast<const char*>(data.data), static_cast<qsizetype>(length));
   }
   std::uint32_t pointer = header.U32(4, "long-value pointer");
-  if (kind == 0x40000000) {
+  if (kind == jet::kLongValueOneRow) {
     const Span row = RowOnPage(pointer, true);
     if (row.size < length) Fail(QStringLiteral("a memo value is shorter than its header says"));
     return QByteArray(reinterpret_cast<const char*>(row.data), static_cast<qsizetype>(length));
   }
-  if (kind != 0) Fail(QStringLiteral("a memo value has an unknown storage kind"));
+  if (kind != jet::kLongValueChain)
+    Fail(QStringLiteral("a memo value has an unknown storage kind"));
   QByteArray result;
   std::unordered_set<std::uint32_t> visited;
   while (static_cast<std::size_t>(result.size()) < length) {
@@ -646,33 +619,35 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
       Fail(QStringLiteral("the definition spans too many pages"));
     }
     const Span span = PageSpan(page);
-    if (span.data[0] != kPageTableDef) {
+    if (span.data[0] != jet::kPageTableDef) {
       Fail(QStringLiteral("page %1 is not a table definition page").arg(page));
     }
     if (buffer.isEmpty()) {
       buffer.append(reinterpret_cast<const char*>(span.data), pageSize);
     } else {
-      buffer.append(reinterpret_cast<const char*>(span.data) + 8, pageSize - 8);
+      buffer.append(reinterpret_cast<const char*>(span.data) + jet::kTableDefPageHeaderSize,
+                    pageSize - jet::kTableDefPageHeaderSize);
     }
-    page = Le32(span.data + 4);
+    page = Le32(span.data + jet::kPageNextOffset);
   }
   const Span def{reinterpret_cast<const std::uint8_t*>(buffer.constData()),
                  static_cast<std::size_t>(buffer.size())};
   const bool j3 = jet3();
+  const jet::Layout& l = *layout;
   TableDef result;
   result.name = name;
   result.page = firstPage;
-  const std::size_t base = j3 ? 20 : 40;  // table type byte
-  result.numVarColumns = def.U16(base + 3, "table definition");
-  result.rowCount = def.U32(j3 ? 12 : 16, "table definition");
-  const std::size_t columnCount = def.U16(base + 5, "table definition");
-  const std::uint64_t realIndexCount = def.U32(base + 11, "table definition");
-  result.ownedMap = def.U32(base + 15, "table definition");
+  const std::size_t base = l.tableDefBlock;
+  result.numVarColumns = def.U16(base + jet::kTableDefVarColumns, "table definition");
+  result.rowCount = def.U32(l.tableDefRowCount, "table definition");
+  const std::size_t columnCount = def.U16(base + jet::kTableDefColumnCount, "table definition");
+  const std::uint64_t realIndexCount = def.U32(base + jet::kTableDefIndexCount, "table definition");
+  result.ownedMap = def.U32(base + jet::kTableDefOwnedMap, "table definition");
   if (columnCount > kMaxColumns)
     Fail(QStringLiteral("the definition lists %1 columns").arg(columnCount));
-  const std::uint64_t indexEntrySize = j3 ? 8 : 12;
-  const std::uint64_t descriptorSize = j3 ? 18 : 25;
-  const std::uint64_t descriptorStart = (j3 ? 43 : 63) + indexEntrySize * realIndexCount;
+  const std::uint64_t indexEntrySize = l.indexEntrySize;
+  const std::uint64_t descriptorSize = l.columnEntrySize;
+  const std::uint64_t descriptorStart = l.tableDefSize + indexEntrySize * realIndexCount;
   if (descriptorStart + descriptorSize * columnCount > def.size) {
     Fail(QStringLiteral("the definition's %1 columns and %2 indexes do not fit in it")
              .arg(columnCount)
@@ -683,20 +658,12 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
   for (JetColumn& column : result.columns) {
     const std::uint8_t* d = def.data + offset;
     column.type = static_cast<JetType>(d[0]);
-    if (j3) {
-      column.number = Le16(d + 1);
-      column.varIndex = Le16(d + 3);
-      column.fixed = (d[13] & 0x01) != 0;
-      column.fixedOffset = Le16(d + 14);
-      column.length = Le16(d + 16);
-    } else {
-      column.number = Le16(d + 5);
-      column.varIndex = Le16(d + 7);
-      column.scale = d[12];
-      column.fixed = (d[15] & 0x01) != 0;
-      column.fixedOffset = Le16(d + 21);
-      column.length = Le16(d + 23);
-    }
+    column.number = Le16(d + l.columnNumber);
+    column.varIndex = Le16(d + l.columnVarIndex);
+    if (l.columnScale) column.scale = d[*l.columnScale];
+    column.fixed = (d[l.columnFlags] & jet::kColumnFixed) != 0;
+    column.fixedOffset = Le16(d + l.columnFixedOffset);
+    column.length = Le16(d + l.columnLength);
     const std::uint8_t code = d[0];
     if (code == 0 || code > 0x10) {
       // Types of later engines (attachments, big integers...) have no decoding here; their
@@ -707,14 +674,9 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
   }
   QStringDecoder decoder = CodePageDecoder(codePage);
   for (JetColumn& column : result.columns) {
-    std::size_t nameLength;
-    if (j3) {
-      nameLength = def.U8(offset, "column name");
-      offset += 1;
-    } else {
-      nameLength = def.U16(offset, "column name");
-      offset += 2;
-    }
+    const std::size_t nameLength =
+        j3 ? def.U8(offset, "column name") : def.U16(offset, "column name");
+    offset += l.countSize;
     const Span nameBytes = def.Sub(offset, nameLength, "column name");
     if (j3) {
       column.name = DecodeText(nameBytes.data, nameBytes.size, &decoder);
@@ -739,28 +701,33 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
   };
   const Span map = RowOnPage(def.ownedMap, false);
   if (map.size == 0) return {};
-  if (map.data[0] == 0) {
-    const std::uint32_t base = map.U32(1, "usage map");
-    for (std::size_t i = 5; i < map.size; ++i) {
+  if (map.data[0] == jet::kMapInline) {
+    const std::uint32_t base = map.U32(jet::kInlineMapBaseOffset, "usage map");
+    for (std::size_t i = jet::kInlineMapBitsOffset; i < map.size; ++i) {
       if (map.data[i] == 0) continue;
       for (int bit = 0; bit < 8; ++bit) {
-        if ((map.data[i] >> bit) & 1) list(static_cast<std::uint64_t>(base) + (i - 5) * 8 + bit);
+        if ((map.data[i] >> bit) & 1) {
+          list(static_cast<std::uint64_t>(base) + (i - jet::kInlineMapBitsOffset) * 8 + bit);
+        }
       }
     }
-  } else if (map.data[0] == 1) {
-    const std::uint64_t perBitmap = static_cast<std::uint64_t>(pageSize - 4) * 8;
+  } else if (map.data[0] == jet::kMapReference) {
+    const std::uint64_t perBitmap =
+        static_cast<std::uint64_t>(pageSize - jet::kBitmapPageBitsOffset) * 8;
     const std::size_t entries = (map.size - 1) / 4;
     for (std::size_t j = 0; j < entries; ++j) {
       const std::uint32_t bitmapPage = Le32(map.data + 1 + 4 * j);
       if (bitmapPage == 0) continue;
       const Span bitmap = PageSpan(bitmapPage);
-      if (bitmap.data[0] != kPageUsageBitmap) {
+      if (bitmap.data[0] != jet::kPageUsageBitmap) {
         Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapPage));
       }
-      for (std::size_t i = 4; i < pageSize; ++i) {
+      for (std::size_t i = jet::kBitmapPageBitsOffset; i < pageSize; ++i) {
         if (bitmap.data[i] == 0) continue;
         for (int bit = 0; bit < 8; ++bit) {
-          if ((bitmap.data[i] >> bit) & 1) list(j * perBitmap + (i - 4) * 8 + bit);
+          if ((bitmap.data[i] >> bit) & 1) {
+            list(j * perBitmap + (i - jet::kBitmapPageBitsOffset) * 8 + bit);
+          }
         }
       }
     }
@@ -773,7 +740,9 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
   for (std::uint32_t p = 0; p < pageCount; ++p) {
     if (!listed[p]) continue;
     const Span span = PageSpan(p);
-    if (span.data[0] == kPageData && Le32(span.data + 4) == def.page) pages.push_back(p);
+    if (span.data[0] == jet::kPageData && Le32(span.data + jet::kPageOwnerOffset) == def.page) {
+      pages.push_back(p);
+    }
   }
   return pages;
 }
@@ -807,7 +776,7 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
 void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& selected,
                                JetRows& rows) const {
   RowDecoder decoder(*this, def, selected);
-  const std::size_t tableStart = jet3() ? 10 : 14;
+  const std::size_t tableStart = layout->rowTableStart;
   const std::vector<std::uint32_t> pages = TablePages(def);
   // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
   // produce by the size of the file.
@@ -827,12 +796,12 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
     }
     for (std::size_t i = 0; i < rowCount; ++i) {
       const std::uint16_t entryWord = Le16(page.data + tableStart + 2 * i);
-      if (entryWord & 0x8000) continue;  // deleted, or the relocated body of an overflow row
+      if (entryWord & jet::kRowDeleted) continue;  // or the relocated body of an overflow row
       Span row = RowAt(pageNumber, i, false);
       std::uint32_t pointer = 0;
       int hops = 0;
       std::uint16_t flags = entryWord;
-      while (flags & 0x4000) {
+      while (flags & jet::kRowOverflow) {
         // Overflow header: the row now lives where its first four bytes point.
         if (++hops > kMaxOverflowHops) {
           Fail(QStringLiteral("row %1 of page %2 is moved too many times").arg(i).arg(pageNumber));
@@ -840,7 +809,7 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
         pointer = row.U32(0, "overflow pointer");
         row = RowOnPage(pointer, false);
         const Span target = PageSpan(pointer >> 8);
-        flags = Le16(target.data + tableStart + 2 * (pointer & 0xFF));
+        flags = Le16(target.data + tableStart + 2 * (pointer & jet::kRowIndexMask));
       }
       if (row.size == 0) continue;
       values += selected.size();
@@ -856,7 +825,7 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
 void JetDatabaseImpl::ReadCatalog() {
   // Only the columns needed: the catalog's property blobs are never decoded.
   JetTable objects;
-  const TableDef def = LoadTableDef(2, QStringLiteral("MSysObjects"));
+  const TableDef def = LoadTableDef(jet::kCatalogPage, QLatin1String(jet::kCatalogName));
   objects.columns = def.columns;
   std::vector<int> selected;
   for (const char* column : {"Id", "Name", "Type", "Flags"}) {
@@ -875,11 +844,17 @@ void JetDatabaseImpl::ReadCatalog() {
     const auto idValue = NumberOf(row[id]);
     const auto flagsValue = NumberOf(row[flags]);
     const auto* tableName = std::get_if<QString>(&row[name]);
-    if (!typeValue || !idValue || tableName == nullptr || *typeValue != 1) continue;
+    if (!typeValue || !idValue || tableName == nullptr || *typeValue != jet::kObjectTypeTable) {
+      continue;
+    }
     const std::uint32_t flagBits =
         static_cast<std::uint32_t>(static_cast<std::int64_t>(flagsValue.value_or(0)));
-    if ((flagBits & 0x80000002u) != 0 || tableName->startsWith(QLatin1Char('~'))) continue;
-    const auto page = static_cast<std::uint32_t>(static_cast<std::int64_t>(*idValue)) & 0xFFFFFF;
+    if ((flagBits & (jet::kObjectSystem | jet::kObjectHidden)) != 0 ||
+        tableName->startsWith(QLatin1Char('~'))) {
+      continue;
+    }
+    const auto page =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(*idValue)) & jet::kObjectIdPageMask;
     tables.push_back(CatalogEntry{*tableName, page});
   }
 }
