@@ -5,6 +5,24 @@
 #include "app/board_export.h"
 #include "app/form1.h"
 #include "app/table_dump.h"
+#include "app/usage.h"
+
+namespace {
+
+// Who the program is to the desktop: the settings land in ~/.config/Velmora/velmora.conf, and the
+// desktop matches the windows to the installed entry and its icon. The window caption stays
+// VELMORA_TITLE: no display name is set, as Qt would append it to every caption.
+void IdentifyApplication() {
+  QCoreApplication::setOrganizationName(VELMORA_TITLE);
+  QCoreApplication::setOrganizationDomain("velmora.org");
+  QCoreApplication::setApplicationName("velmora");
+  QCoreApplication::setApplicationVersion(VELMORA_VERSION);
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    QGuiApplication::setDesktopFileName(VELMORA_DESKTOP_ID);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const QStringList arguments = [&] {
@@ -15,8 +33,18 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
 
+  if (arguments == QStringList{"--help"}) {
+    out << velmora::UsageText();
+    return 0;
+  }
+  if (arguments == QStringList{"--version"}) {
+    out << velmora::VersionText() << "\n";
+    return 0;
+  }
+
   if (arguments.value(0) == "--dump-table") {
     QCoreApplication app(argc, argv);
+    IdentifyApplication();
     if (arguments.size() != 3) {
       err << "usage: velmora --dump-table FILE TABLE\n";
       return 2;
@@ -28,6 +56,7 @@ int main(int argc, char** argv) {
     // Drawing needs no screen: the export works on a machine without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    IdentifyApplication();
     velmora::ExportRequest request;
     QString usage;
     if (!velmora::ParseExportArguments(arguments.mid(1), request, usage)) {
@@ -37,15 +66,13 @@ int main(int argc, char** argv) {
     return velmora::ExportPng(request, err);
   }
 
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(VELMORA_TITLE);
-  QApplication::setApplicationVersion(VELMORA_VERSION);
+  // Checked before the window system is reached, so bad usage is told even without a display.
   if (arguments.size() > 1 || arguments.value(0).startsWith("--")) {
-    err << "usage: velmora [FILE]\n"
-           "       velmora --export-png OUT.png [--bottom] [--size WxH] FILE\n"
-           "       velmora --dump-table FILE TABLE\n";
+    err << velmora::UsageText();
     return 2;
   }
+  QApplication app(argc, argv);
+  IdentifyApplication();
 
   velmora::Form1 form;
   form.show();

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine: installs what is missing, builds, then either
-# starts the viewer on the demo board ("run") or runs every test through CTest ("test").
+# starts the viewer on the demo board ("run"), runs every test through CTest ("test") or makes
+# the Debian package ("package").
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-}
 case "$mode" in
-  run|test) ;;
-  *) echo "usage: $0 run|test" >&2; exit 64 ;;
+  run|test|package) ;;
+  *) echo "usage: $0 run|test|package" >&2; exit 64 ;;
 esac
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fontconfig fonts-dejavu-core mdbtools)
+# The validators check the installed menu entry, metainfo and board file type (install test).
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fontconfig fonts-dejavu-core mdbtools
+          desktop-file-utils appstream shared-mime-info gzip)
+# dpkg-shlibdeps (dpkg-dev, file) finds the package's dependencies; lintian checks the package.
+[ "$mode" = package ] && packages+=(dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -19,6 +24,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = package ]; then
+  # A Release build with Debian's hardening flags; only what the package holds is built.
+  pkg="$here/build-package"
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S "$here" -B "$pkg" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build "$pkg" --target velmora velmora_install_files
+  (cd "$pkg" && cpack -G DEB >/dev/null)
+  deb=$(ls "$pkg"/velmora_*.deb)
+  lintian --fail-on error "$deb"
+  echo "$deb"
+  exit 0
 fi
 
 build="$here/build"
