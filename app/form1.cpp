@@ -327,17 +327,10 @@ void Form1::BringIntoView(const FindTarget& target) {
 void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
   if (outcome.status) SetStatusText(*outcome.status);
   switch (outcome.view) {
-    case FindOutcome::View::Unchanged:
-      break;
-    case FindOutcome::View::Redraw:
-      RedrawBoard();
-      break;
-    case FindOutcome::View::BringIntoView:
-      BringIntoView(outcome.target);
-      break;
-    case FindOutcome::View::Fit:
-      ZoomPerfect();
-      break;
+    case FindOutcome::View::Unchanged: break;
+    case FindOutcome::View::Redraw: RedrawBoard(); break;
+    case FindOutcome::View::BringIntoView: BringIntoView(outcome.target); break;
+    case FindOutcome::View::Fit: ZoomPerfect(); break;
   }
 }
 
@@ -502,47 +495,20 @@ bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const float w = view_.picture1.Width();
   const float h = view_.picture1.Height();
   switch (CommandForKey(key, modifiers)) {
-    case KeyCommand::None:
-      return false;
-    case KeyCommand::PanLeftKey:
-      TranslateAll(w / 10, 0);
-      break;
-    case KeyCommand::PanUpKey:
-      TranslateAll(0, h / 10);
-      break;
-    case KeyCommand::PanRightKey:
-      TranslateAll(-w / 10, 0);
-      break;
-    case KeyCommand::PanDownKey:
-      TranslateAll(0, -h / 10);
-      break;
-    case KeyCommand::ZoomIn:
-      ZoomIn();
-      break;
-    case KeyCommand::ZoomOut:
-      ZoomOut();
-      break;
-    case KeyCommand::Turn:
-      mnuTurn_Click();
-      break;
-    case KeyCommand::FindPin:
-      mnuFindPin_Click();
-      break;
-    case KeyCommand::FindComponent:
-      mnuFindComponet_Click();
-      break;
-    case KeyCommand::FindNet:
-      mnuFindNet_Click();
-      break;
-    case KeyCommand::FindNail:
-      mnuFindNail_Click();
-      break;
-    case KeyCommand::ZoomPerfect:
-      mnuZoomPerfect_Click();
-      break;
-    case KeyCommand::ToggleNavigator:
-      picNavigate_->setVisible(!picNavigate_->isVisible());
-      break;
+    case KeyCommand::None: return false;
+    case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;
+    case KeyCommand::PanUpKey: TranslateAll(0, h / 10); break;
+    case KeyCommand::PanRightKey: TranslateAll(-w / 10, 0); break;
+    case KeyCommand::PanDownKey: TranslateAll(0, -h / 10); break;
+    case KeyCommand::ZoomIn: ZoomIn(); break;
+    case KeyCommand::ZoomOut: ZoomOut(); break;
+    case KeyCommand::Turn: mnuTurn_Click(); break;
+    case KeyCommand::FindPin: mnuFindPin_Click(); break;
+    case KeyCommand::FindComponent: mnuFindComponet_Click(); break;
+    case KeyCommand::FindNet: mnuFindNet_Click(); break;
+    case KeyCommand::FindNail: mnuFindNail_Click(); break;
+    case KeyCommand::ZoomPerfect: mnuZoomPerfect_Click(); break;
+    case KeyCommand::ToggleNavigator: picNavigate_->setVisible(!picNavigate_->isVisible()); break;
   }
   return true;
 }

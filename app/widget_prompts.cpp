@@ -17,8 +17,8 @@ WidgetPrompts::~WidgetPrompts() = default;
 
 std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters) {
   // The chooser starts where the last file was chosen.
-  const QString path = QFileDialog::getOpenFileName(owner_, QString(), lastFile_,
-                                                    filters.join(";;"));
+  const QString path =
+      QFileDialog::getOpenFileName(owner_, QString(), lastFile_, filters.join(";;"));
   if (path.isEmpty()) return std::nullopt;
   lastFile_ = path;
   return path;
@@ -35,8 +35,8 @@ QString WidgetPrompts::InputBox(const QString& prompt, const QString& title) {
   // A label breaks lines at a line feed; the carriage return before it would show as a glyph.
   QString shown = prompt;
   shown.replace("\r\n", "\n");
-  const QString text = QInputDialog::getText(owner_, title, shown, QLineEdit::Normal, QString(),
-                                             &ok);
+  const QString text =
+      QInputDialog::getText(owner_, title, shown, QLineEdit::Normal, QString(), &ok);
   return ok ? text : QString();
 }
 

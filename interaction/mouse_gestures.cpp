@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-std::optional<BoxZoom> RubberBandZoom(float downX, float downY, float x, float y,
-                                      float canvasWidth, float canvasHeight) {
+std::optional<BoxZoom> RubberBandZoom(float downX, float downY, float x, float y, float canvasWidth,
+                                      float canvasHeight) {
   const float left = std::min(downX, x);
   const float right = std::max(downX, x);
   const float top = std::min(downY, y);

@@ -25,8 +25,8 @@ struct BoxZoom {
 };
 
 // nullopt when the box has no width or no height.
-std::optional<BoxZoom> RubberBandZoom(float downX, float downY, float x, float y,
-                                      float canvasWidth, float canvasHeight);
+std::optional<BoxZoom> RubberBandZoom(float downX, float downY, float x, float y, float canvasWidth,
+                                      float canvasHeight);
 
 // One wheel notch zooms by this factor (in) or its inverse (out).
 constexpr float kWheelStepFactor = 1.25f;

@@ -114,25 +114,17 @@ inline constexpr const Layout& LayoutOf(int version) { return version == 3 ? kJe
 // null-mask bit; nullopt for the types stored in the variable area, whose length is the column's.
 constexpr std::optional<std::size_t> FixedSizeOf(JetType type) {
   switch (type) {
-    case JetType::kBoolean:
-      return 0;
-    case JetType::kByte:
-      return 1;
-    case JetType::kInt16:
-      return 2;
+    case JetType::kBoolean: return 0;
+    case JetType::kByte: return 1;
+    case JetType::kInt16: return 2;
     case JetType::kInt32:
-    case JetType::kSingle:
-      return 4;
+    case JetType::kSingle: return 4;
     case JetType::kCurrency:
     case JetType::kDouble:
-    case JetType::kDateTime:
-      return 8;
-    case JetType::kGuid:
-      return 16;
-    case JetType::kDecimal:
-      return 17;
-    default:
-      return std::nullopt;
+    case JetType::kDateTime: return 8;
+    case JetType::kGuid: return 16;
+    case JetType::kDecimal: return 17;
+    default: return std::nullopt;
   }
 }
 

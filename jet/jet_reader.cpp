@@ -389,14 +389,10 @@ JetValue RowDecoder::Fixed(std::size_t slot, const JetColumn& column, Span row,
   }
   const std::uint8_t* p = row.data + offset;
   switch (column.type) {
-    case JetType::kByte:
-      return JetValue(std::uint8_t{p[0]});
-    case JetType::kInt16:
-      return JetValue(static_cast<std::int16_t>(Le16(p)));
-    case JetType::kInt32:
-      return JetValue(static_cast<std::int32_t>(Le32(p)));
-    case JetType::kCurrency:
-      return JetValue(JetCurrency{static_cast<std::int64_t>(Le64(p))});
+    case JetType::kByte: return JetValue(std::uint8_t{p[0]});
+    case JetType::kInt16: return JetValue(static_cast<std::int16_t>(Le16(p)));
+    case JetType::kInt32: return JetValue(static_cast<std::int32_t>(Le32(p)));
+    case JetType::kCurrency: return JetValue(JetCurrency{static_cast<std::int64_t>(Le64(p))});
     case JetType::kSingle: {
       const std::uint32_t bits = Le32(p);
       float value;
@@ -411,14 +407,10 @@ JetValue RowDecoder::Fixed(std::size_t slot, const JetColumn& column, Span row,
       if (column.type == JetType::kDateTime) return JetValue(JetDateTime{value});
       return JetValue(value);
     }
-    case JetType::kDecimal:
-      return JetValue(JetDecimal{DecimalText(p, column.scale)});
-    case JetType::kText:
-      return JetValue(Text(slot, p, size));
-    case JetType::kMemo:
-      return JetValue(db_.DecodeText(p, size, decoder_ ? &*decoder_ : nullptr));
-    default:
-      return JetValue(QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)));
+    case JetType::kDecimal: return JetValue(JetDecimal{DecimalText(p, column.scale)});
+    case JetType::kText: return JetValue(Text(slot, p, size));
+    case JetType::kMemo: return JetValue(db_.DecodeText(p, size, decoder_ ? &*decoder_ : nullptr));
+    default: return JetValue(QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(size)));
   }
 }
 
@@ -433,8 +425,7 @@ QString RowDecoder::Text(std::size_t slot, const std::uint8_t* data, std::size_t
 
 JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span value) {
   switch (column.type) {
-    case JetType::kText:
-      return JetValue(Text(slot, value.data, value.size));
+    case JetType::kText: return JetValue(Text(slot, value.data, value.size));
     case JetType::kMemo:
     case JetType::kOle: {
       QByteArray data = db_.LongValue(value);

@@ -60,9 +60,9 @@ struct BoardFileData {
   double xmin = 0;
   double ymax = 0;
   double ymin = 0;
-  std::vector<OutlineRow> layout;  // in stored order
-  std::vector<PinRow> topPins;     // Layer 1 or 0
-  std::vector<PinRow> bottomPins;  // Layer 2 or 0
+  std::vector<OutlineRow> layout;      // in stored order
+  std::vector<PinRow> topPins;         // Layer 1 or 0
+  std::vector<PinRow> bottomPins;      // Layer 2 or 0
   std::vector<PartGroup> topParts;     // pins whose tb is "(T)", grouped by part
   std::vector<PartGroup> bottomParts;  // tb "(B)"
   std::vector<NailRow> bottomNails;    // tb "(B)"

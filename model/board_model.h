@@ -185,12 +185,9 @@ inline std::pair<double, double> TargetPoint(const BoardModel& model, const Find
   const SideLists<true> side = model.Side(target.top);
   const auto i = static_cast<size_t>(target.index);
   switch (target.kind) {
-    case FindTarget::Kind::Pin:
-      return {side.pins[i].x, side.pins[i].y};
-    case FindTarget::Kind::Part:
-      return {side.parts[i].x1, side.parts[i].y1};
-    case FindTarget::Kind::Nail:
-      break;
+    case FindTarget::Kind::Pin: return {side.pins[i].x, side.pins[i].y};
+    case FindTarget::Kind::Part: return {side.parts[i].x1, side.parts[i].y1};
+    case FindTarget::Kind::Nail: break;
   }
   return {side.nails[i].x, side.nails[i].y};
 }

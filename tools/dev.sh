@@ -13,6 +13,8 @@ esac
 # The validators check the installed menu entry, metainfo and board file type (install test).
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fontconfig fonts-dejavu-core mdbtools
           desktop-file-utils appstream shared-mime-info gzip)
+# The tree keeps one format, checked before the tests run.
+[ "$mode" = test ] && packages+=(clang-format git)
 # dpkg-shlibdeps (dpkg-dev, file) finds the package's dependencies; lintian checks the package.
 [ "$mode" = package ] && packages+=(dpkg-dev file lintian)
 missing=()
@@ -40,6 +42,8 @@ if [ "$mode" = package ]; then
   echo "$deb"
   exit 0
 fi
+
+[ "$mode" = test ] && bash "$here/tools/check_format.sh"
 
 build="$here/build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

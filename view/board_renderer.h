@@ -36,6 +36,6 @@ struct NavigatorBox {
   double y2;
 };
 NavigatorBox ComputeNavigatorBox(const BoardModel& model, float canvasWidth, float canvasHeight,
-                                  float navigatorWidth, float navigatorHeight);
+                                 float navigatorWidth, float navigatorHeight);
 
 }  // namespace velmora

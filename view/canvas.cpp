@@ -27,8 +27,8 @@ Canvas::Canvas(QRgb backColor, QRgb foreColor)
 void Canvas::SetTwipsPerPixel(double twipsPerPixel) {
   twipsPerPixel_ = twipsPerPixel > 0 ? twipsPerPixel : 15.0;
   // Text sizes follow the screen's logical DPI, as twips do.
-  const int dotsPerMeter = static_cast<int>(
-      RoundHalfEven(kTwipsPerInch / twipsPerPixel_ * kInchesPerMeter));
+  const int dotsPerMeter =
+      static_cast<int>(RoundHalfEven(kTwipsPerInch / twipsPerPixel_ * kInchesPerMeter));
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
   metrics_ = QFontMetricsF(font_, &image_);

@@ -64,9 +64,7 @@ class Canvas {
   // A picture into a destination rectangle from a source rectangle (twips of this canvas, source
   // in the picture's pixels scaled alike); a negative source width reads right to left.
   void PaintPicture(const QImage& picture, double dstX, double dstY, double dstWidth,
-                    double dstHeight, double srcX, double srcY, double srcWidth,
-                    double srcHeight);
-
+                    double dstHeight, double srcX, double srcY, double srcWidth, double srcHeight);
 
   // Painter set up for drawing in twips: aliased, one-pixel cosmetic pens.
   void BeginTwipsPainter(QPainter& painter);

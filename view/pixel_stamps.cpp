@@ -1,9 +1,9 @@
 #include "view/pixel_stamps.h"
 
-#include "view/canvas.h"
-
 #include <QPainter>
 #include <cmath>
+
+#include "view/canvas.h"
 
 namespace velmora {
 
@@ -50,8 +50,8 @@ void PixelStamps::Stamp(QImage& image, double px, double py, QRgb color) {
   const std::vector<Offset>& offsets = StampFor(qx, qy);
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
-  const bool inside = ix >= margin_ && iy >= margin_ && ix + margin_ < width &&
-                      iy + margin_ < height;
+  const bool inside =
+      ix >= margin_ && iy >= margin_ && ix + margin_ < width && iy + margin_ < height;
   if (inside) {
     for (const Offset& o : offsets) {
       reinterpret_cast<QRgb*>(bits + (iy + o.dy) * stride)[ix + o.dx] = color;

@@ -42,10 +42,11 @@ void DrawLogo(Canvas& picture1, const QImage& logo) {
   const double yMm = (scaleHeightMm * 100 - logoHeightHimetric) / 200;
   const double dpi = kTwipsPerInch / picture1.TwipsPerPixel();
   const QImage natural =
-      dpi == kLogoDpi ? logo
-                      : logo.scaled(QSize(static_cast<int>(RoundHalfEven(logo.width() * dpi / kLogoDpi)),
-                                          static_cast<int>(RoundHalfEven(logo.height() * dpi / kLogoDpi))),
-                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      dpi == kLogoDpi
+          ? logo
+          : logo.scaled(QSize(static_cast<int>(RoundHalfEven(logo.width() * dpi / kLogoDpi)),
+                              static_cast<int>(RoundHalfEven(logo.height() * dpi / kLogoDpi))),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   picture1.PaintPicture(natural, xMm * kTwipsPerMillimetre, yMm * kTwipsPerMillimetre);
 }
 

@@ -36,8 +36,8 @@ BoardModel MakeBoard() {
   const double oy = h / 2 - 3 * s;
   model.boardRefX = w / 2;
   model.boardRefY = h / 2;
-  for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {9, 0}, {9, 6}, {0, 6},
-                                                                     {0, 0}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<double, double>>{{0, 0}, {9, 0}, {9, 6}, {0, 6}, {0, 0}}) {
     model.outline.push_back({ox + x * s, oy + y * s, 0});
   }
   QRandomGenerator random(42);
@@ -175,13 +175,12 @@ int main(int argc, char** argv) {
   navigator.SetTwipsPerPixel(kTpp);
   navigator.ResizePixels(QSize(kWidth / 4, kHeight / 4));
 
-  std::printf("board: %zu pins, %zu part boxes, %zu nails; canvas %d x %d\n",
-              model.topPins.size(), model.topParts.size(), model.topNails.size(), kWidth,
-              kHeight);
+  std::printf("board: %zu pins, %zu part boxes, %zu nails; canvas %d x %d\n", model.topPins.size(),
+              model.topParts.size(), model.topNails.size(), kWidth, kHeight);
   for (const double zoom : {1.0, 8.0}) {
     if (zoom != 1.0) Zoom(model, zoom);
-    const double ours = MedianMs(
-        [&] { RedrawBoard(model, canvas, navigator, QImage(), false); }, 15);
+    const double ours =
+        MedianMs([&] { RedrawBoard(model, canvas, navigator, QImage(), false); }, 15);
     const double theirs = MedianMs([&] { PlainRedraw(model, plain, canvas.Font()); }, 5);
     if (qEnvironmentVariableIsSet("VELMORA_BENCH_LAYERS")) {
       std::printf("  cls %.2f outline %.2f pins %.2f parts %.2f nails %.2f navigator %.2f ms\n",

@@ -559,8 +559,7 @@ class TableWriter {
             bytes = *raw;
             break;
           }
-          default:
-            WrongValue(c, rowIndex);
+          default: WrongValue(c, rowIndex);
         }
         std::memcpy(row.data() + countSize + c.fixedOffset, bytes.constData(),
                     static_cast<std::size_t>(bytes.size()));

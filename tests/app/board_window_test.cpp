@@ -61,10 +61,9 @@ class BoardWindowTest : public BoardWindowFixture {
 
   void navigatorHoldsTheOutlineWithoutAClosingLine() {
     // Three points: two lines, no line back to the start.
-    const QString path = WriteBoard(
-        dir, "open.vz",
-        {LayoutTable({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}}), PinTable(SmallPins()),
-         NailTable(SmallNails())});
+    const QString path = WriteBoard(dir, "open.vz",
+                                    {LayoutTable({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}}),
+                                     PinTable(SmallPins()), NailTable(SmallNails())});
     QVERIFY(form->OpenBoardFile(path));
     const QImage& image = form->view().boardImage;
     const int k = qRound(form->view().picture1.Width() / form->view().picNavigate.Width());
@@ -80,6 +79,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QVERIFY(at((a.x + c.x) / 2, (a.y + c.y) / 2) != kOutlineColor);
   }
 
+  // clang-format off
   void failedLoadLeavesTheBoardAsItWas_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
@@ -87,6 +87,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QTest::newRow("not a database") << "text.vz" << "text.vz";
     QTest::newRow("no Nail table") << "nonails.vz" << "nonails.vz";
   }
+  // clang-format on
 
   void failedLoadLeavesTheBoardAsItWas() {
     QFETCH(QString, file);
@@ -119,6 +120,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QCOMPARE(form->view().picture1.Image(), canvas);
   }
 
+  // clang-format off
   void aDroppedBoardOpens_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("opens");
@@ -126,6 +128,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QTest::newRow("upper-case extension") << "DROPPED.VZ" << true;
     QTest::newRow("another kind of file") << "dropped.txt" << false;
   }
+  // clang-format on
 
   void aDroppedBoardOpens() {
     QFETCH(QString, name);
@@ -152,6 +155,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QVERIFY(prompts.messages.isEmpty());
   }
 
+  // clang-format off
   void click_data() {
     QTest::addColumn<double>("bx");
     QTest::addColumn<double>("by");
@@ -166,6 +170,7 @@ class BoardWindowTest : public BoardWindowFixture {
     QTest::newRow("part only") << 2.5 << 6.0 << "Part:U1" << 7 << 7 << 10;
     QTest::newRow("empty board") << 6.0 << 1.0 << "before" << 7 << 7 << 7;
   }
+  // clang-format on
 
   void click() {
     QFETCH(double, bx);
@@ -253,11 +258,13 @@ class BoardWindowTest : public BoardWindowFixture {
     QCOMPARE(form->view().picture1.Image().pixel(100, 70), kCanvasForeColor);
   }
 
+  // clang-format off
   void rightClick_data() {
     QTest::addColumn<bool>("option");
     QTest::newRow("option off only redraws") << false;
     QTest::newRow("option on opens the nail window") << true;
   }
+  // clang-format on
 
   void rightClick() {
     QFETCH(bool, option);
@@ -316,8 +323,8 @@ class BoardWindowTest : public BoardWindowFixture {
   void aPickThenASmallerBoardNeverReachesPastTheNewLists() {
     std::vector<BoardPinRow> many = SmallPins();
     for (int i = 0; i < 300; ++i) many.push_back({1 + i * 0.02, 1, 1, 1, "1", "N", "P", "(T)"});
-    const QString big = WriteBoard(dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many),
-                                                   NailTable(SmallNails())});
+    const QString big = WriteBoard(
+        dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
     QVERIFY(form->OpenBoardFile(big));
     PickPinAndNail(model(), static_cast<float>(model().topPins[300].x),
                    static_cast<float>(model().topPins[300].y));

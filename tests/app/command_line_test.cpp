@@ -46,8 +46,7 @@ class CommandLineTest : public QObject {
     const QString top = dir.filePath("top.png");
     const QString bottom = dir.filePath("bottom.png");
     QCOMPARE(Velmora({"--export-png", top, "--size", "400x300", board}).exitCode, 0);
-    QCOMPARE(Velmora({"--export-png", bottom, "--bottom", "--size", "400x300", board}).exitCode,
-             0);
+    QCOMPARE(Velmora({"--export-png", bottom, "--bottom", "--size", "400x300", board}).exitCode, 0);
     const QImage topImage(top);
     const QImage bottomImage(bottom);
     QCOMPARE(topImage.size(), QSize(400, 300));
@@ -60,6 +59,7 @@ class CommandLineTest : public QObject {
     QVERIFY(topImage != bottomImage);
   }
 
+  // clang-format off
   void failuresExitWithTwoAndSayWhy_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -70,6 +70,7 @@ class CommandLineTest : public QObject {
     QTest::newRow("dump of an unknown table") << QStringList{"--dump-table", "BOARD", "nothing"}
                                               << "nothing";
   }
+  // clang-format on
 
   void failuresExitWithTwoAndSayWhy() {
     QFETCH(QStringList, arguments);

@@ -1,7 +1,7 @@
+#include "app/form1.h"
+
 #include <QMenuBar>
 #include <QtTest>
-
-#include "app/form1.h"
 
 using namespace velmora;
 
@@ -48,6 +48,7 @@ class Form1Test : public QObject {
     QCOMPARE(model.netColors, (std::array<std::int16_t, 4>{12, 11, 10, 13}));
   }
 
+  // clang-format off
   void menuTreeWithCommandEntriesDisabled_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
@@ -62,6 +63,7 @@ class Form1Test : public QObject {
     QTest::newRow("Turn") << "&Turn" << false;
     QTest::newRow("Help") << "&Help" << true;
   }
+  // clang-format on
 
   void menuTreeWithCommandEntriesDisabled() {
     QFETCH(QString, caption);
@@ -91,9 +93,9 @@ class Form1Test : public QObject {
 
   void enableAllControlsEnablesTheCommands() {
     form->EnableAllControls();
-    for (QAction* entry : {form->mnuFindComponet(), form->mnuFindNail(), form->mnuFindPin(),
-                           form->mnuFindNet(), form->mnuZoomin(), form->mnuZoomout(),
-                           form->mnuZoomPerfect(), form->mnuTurn()}) {
+    for (QAction* entry :
+         {form->mnuFindComponet(), form->mnuFindNail(), form->mnuFindPin(), form->mnuFindNet(),
+          form->mnuZoomin(), form->mnuZoomout(), form->mnuZoomPerfect(), form->mnuTurn()}) {
       QVERIFY(entry->isEnabled());
     }
     QVERIFY(form->BoardLoaded());
@@ -111,8 +113,7 @@ class Form1Test : public QObject {
     QCOMPARE(form->picNavigateRect().top, 600.0f);
     QCOMPARE(form->picNavigateRect().height, form->picture1Rect().height / 4);
     QCOMPARE(form->picNavigateRect().width, form->picture1Rect().width / 4);
-    QCOMPARE(form->view().picture1.Width(),
-             static_cast<float>(form->Picture1()->width() * t));
+    QCOMPARE(form->view().picture1.Width(), static_cast<float>(form->Picture1()->width() * t));
 
     // Later resizes move the canvas only.
     const TwipsRect navigator = form->picNavigateRect();
@@ -125,8 +126,8 @@ class Form1Test : public QObject {
   void logoCentredInTheBlackCanvas() {
     const QImage& image = form->view().picture1.Image();
     const QPoint centre(image.width() / 2, image.height() / 2);
-    QVERIFY(image.pixel(centre) != kCanvasBackColor || image.pixel(centre + QPoint(0, 20)) !=
-                                                           kCanvasBackColor);
+    QVERIFY(image.pixel(centre) != kCanvasBackColor ||
+            image.pixel(centre + QPoint(0, 20)) != kCanvasBackColor);
     // Black above and below the 133-pixel logo.
     const int top = (image.height() - 133) / 2;
     QCOMPARE(image.pixel(centre.x(), top - 3), kCanvasBackColor);
@@ -134,11 +135,13 @@ class Form1Test : public QObject {
     QVERIFY(image.pixel(centre.x(), top + 3) != kCanvasBackColor);
   }
 
+  // clang-format off
   void checkBoxesGiveTheFocusBackToTheCanvas_data() {
     QTest::addColumn<bool>("partName");
     QTest::newRow("show part name") << true;
     QTest::newRow("enable right mouse") << false;
   }
+  // clang-format on
 
   void checkBoxesGiveTheFocusBackToTheCanvas() {
     QFETCH(bool, partName);

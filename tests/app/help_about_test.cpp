@@ -50,12 +50,14 @@ class HelpAboutTest : public QObject {
 
   void cleanup() { form.reset(); }
 
+  // clang-format off
   void helpFromTheMenuAndByF1_data() {
     QTest::addColumn<bool>("byKey");
     QTest::addColumn<int>("closeKey");
     QTest::newRow("menu, Enter") << false << int(Qt::Key_Return);
     QTest::newRow("F1, Esc") << true << int(Qt::Key_Escape);
   }
+  // clang-format on
 
   void helpFromTheMenuAndByF1() {
     QFETCH(bool, byKey);

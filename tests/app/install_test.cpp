@@ -109,10 +109,12 @@ class InstallTest : public QObject {
     QCOMPARE(installed, expected);
   }
 
+  // clang-format off
   void iconsAreTheSizeTheirFolderSays_data() {
     QTest::addColumn<int>("size");
     for (const int size : kIconSizes) QTest::addRow("%dx%d", size, size) << size;
   }
+  // clang-format on
 
   void iconsAreTheSizeTheirFolderSays() {
     QFETCH(int, size);
@@ -154,6 +156,7 @@ class InstallTest : public QObject {
     QVERIFY(!QImage(screenshot).isNull());
   }
 
+  // clang-format off
   void boardFilesAreKnownByNameAndByContent_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("jet");
@@ -162,6 +165,7 @@ class InstallTest : public QObject {
     QTest::newRow("board renamed without extension") << "demo" << true << true;
     QTest::newRow("text without extension") << "notes" << false << false;
   }
+  // clang-format on
 
   void boardFilesAreKnownByNameAndByContent() {
     QFETCH(QString, name);

@@ -11,7 +11,6 @@ class KeysAndFindsTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-
   QWidget* Focus(const QString& where) {
     if (where == "part name box") return form->chkShowPartName();
     if (where == "right mouse box") return form->chkEnableRightMouse();
@@ -31,12 +30,14 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QVERIFY(prompts.findCaptions.isEmpty());
   }
 
+  // clang-format off
   void keys_data() {
     QTest::addColumn<QString>("focus");
     for (const char* where : {"canvas", "part name box", "right mouse box"}) {
       QTest::newRow(where) << where;
     }
   }
+  // clang-format on
 
   void keys() {
     QFETCH(QString, focus);

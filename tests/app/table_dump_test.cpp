@@ -36,6 +36,7 @@ class TableDumpTest : public QObject {
     bad.write(QByteArray(8192, 'x'));
   }
 
+  // clang-format off
   void dump_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
@@ -56,6 +57,7 @@ class TableDumpTest : public QObject {
     QTest::newRow("no such file")   << "missing.vz" << "pin"   << 2 << "" << "'missing.vz' cannot be opened: No such file or directory\n";
     // clang-format on
   }
+  // clang-format on
 
   void dump() {
     QFETCH(QString, file);

@@ -35,6 +35,7 @@ class UsageTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void helpAndVersionPrintAndSucceed_data() {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
@@ -42,6 +43,7 @@ class UsageTest : public QObject {
     QTest::newRow("version") << "--version"
                              << "Velmora " PROJECT_VERSION "\n";
   }
+  // clang-format on
 
   void helpAndVersionPrintAndSucceed() {
     QFETCH(QString, option);
@@ -52,12 +54,14 @@ class UsageTest : public QObject {
     QCOMPARE(run.err, QString());
   }
 
+  // clang-format off
   void badUsageTellsTheUsageAndExitsWithTwo_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("unknown option") << QStringList{"--bogus"};
     QTest::newRow("two files") << QStringList{"a.vz", "b.vz"};
     QTest::newRow("help with more") << QStringList{"--help", "a.vz"};
   }
+  // clang-format on
 
   void badUsageTellsTheUsageAndExitsWithTwo() {
     QFETCH(QStringList, arguments);

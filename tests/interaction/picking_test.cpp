@@ -1,8 +1,9 @@
+#include "interaction/picking.h"
+
 #include <QtTest>
 
 #include "interaction/mouse_gestures.h"
 #include "interaction/nail_detail.h"
-#include "interaction/picking.h"
 #include "tests/support/board_records.h"
 
 using namespace velmora;
@@ -31,6 +32,7 @@ class PickingTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void pickPinAndNail_data() {
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
@@ -50,6 +52,7 @@ class PickingTest : public QObject {
                                           << L{0} << L{};
     QTest::newRow("empty board") << 400.0f << 400.0f << "" << L{} << L{};
   }
+  // clang-format on
 
   void pickPinAndNail() {
     QFETCH(float, x);
@@ -74,6 +77,7 @@ class PickingTest : public QObject {
     QVERIFY(model.hilitBottomPins.empty() && model.hilitTopParts.empty());
   }
 
+  // clang-format off
   void pickPart_data() {
     QTest::addColumn<bool>("top");
     QTest::addColumn<float>("x");
@@ -85,6 +89,7 @@ class PickingTest : public QObject {
     QTest::newRow("mirrored box on the bottom") << false << 150.0f << "Part:U1" << 0ll;
     QTest::newRow("outside on the bottom") << false << 300.0f << "" << -1ll;
   }
+  // clang-format on
 
   void pickPart() {
     QFETCH(bool, top);
@@ -140,6 +145,7 @@ class PickingTest : public QObject {
     QVERIFY(!CollectNailDetail(model));
   }
 
+  // clang-format off
   void rubberBandZoom_data() {
     QTest::addColumn<float>("x");
     QTest::addColumn<float>("y");
@@ -153,6 +159,7 @@ class PickingTest : public QObject {
     QTest::newRow("canvas proportions fill exactly") << 4000.0f << 3000.0f << true << 3.0f;
     QTest::newRow("dragged up and left") << 100.0f << 400.0f << true << 10.0f;
   }
+  // clang-format on
 
   void rubberBandZoom() {
     QFETCH(float, x);

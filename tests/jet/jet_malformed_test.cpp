@@ -111,6 +111,7 @@ class JetMalformedTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void damaged_data() {
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("fixture");
@@ -338,6 +339,7 @@ class JetMalformedTest : public QObject {
         },
         QStringLiteral("wide"), "the table holds more values than a file of this size can");
   }
+  // clang-format on
 
   // A row written before columns were added has a smaller column count: the newer columns
   // read as NULL while the older ones keep their values.

@@ -231,6 +231,7 @@ class JetReaderTest : public QObject {
  private slots:
   void initTestCase() { QVERIFY(dir_.isValid()); }
 
+  // clang-format off
   void writerFiles_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("version");
@@ -262,6 +263,7 @@ class JetReaderTest : public QObject {
     QTest::newRow("jet4 board 100000")   << "board"       << 4 << 1252;
     // clang-format on
   }
+  // clang-format on
 
   // Every value the writer stored comes back, typed, from our reader and from mdb-export.
   void writerFiles() {
@@ -312,6 +314,7 @@ class JetReaderTest : public QObject {
       QSKIP("mdb-export is not installed; only our reader was checked");
   }
 
+  // clang-format off
   void corpus_data() {
     QTest::addColumn<QString>("path");
     const QDir corpus(SharedDir() + QStringLiteral("/jet-corpus"));
@@ -324,6 +327,7 @@ class JetReaderTest : public QObject {
       QTest::newRow(qPrintable(file)) << corpus.filePath(file);
     }
   }
+  // clang-format on
 
   // Real files: the same tables and the same values as mdb-export.
   void corpus() {
@@ -371,6 +375,7 @@ class JetReaderTest : public QObject {
     QCOMPARE(pins.rows[7][2], JetValue(std::int16_t{1}));
   }
 
+  // clang-format off
   void missingNames_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
@@ -380,6 +385,7 @@ class JetReaderTest : public QObject {
     QTest::newRow("column") << "pin"  << QStringList{"X", "Nett"}          << "'names.vz': table 'pin' has no column 'Nett'";
     // clang-format on
   }
+  // clang-format on
 
   void missingNames() {
     QFETCH(QString, table);
@@ -399,6 +405,7 @@ class JetReaderTest : public QObject {
     }
   }
 
+  // clang-format off
   void textForms_data() {
     QTest::addColumn<JetValue>("value");
     QTest::addColumn<QString>("text");
@@ -424,6 +431,7 @@ class JetReaderTest : public QObject {
     QTest::newRow("decimal")          << JetValue(JetDecimal{"-0.50"})       << "-0.50";
     // clang-format on
   }
+  // clang-format on
 
   void textForms() {
     QFETCH(JetValue, value);
@@ -431,6 +439,7 @@ class JetReaderTest : public QObject {
     QCOMPARE(TextOf(value), text);
   }
 
+  // clang-format off
   void kinds_data() {
     QTest::addColumn<JetValue>("value");
     QTest::addColumn<int>("kind");
@@ -446,6 +455,7 @@ class JetReaderTest : public QObject {
     QTest::newRow("date")     << JetValue(JetDateTime{1})       << int(JetValueKind::kDateTime) << none;
     // clang-format on
   }
+  // clang-format on
 
   // The loader's strict conversion tells null, number and text apart.
   void kinds() {

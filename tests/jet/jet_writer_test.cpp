@@ -31,6 +31,7 @@ class JetWriterTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void refused_data() {
     QTest::addColumn<Edit>("edit");
     QTest::addColumn<QString>("message");
@@ -47,6 +48,7 @@ class JetWriterTest : public QObject {
     row("unknown Jet version",     [](JetWriterTable&, JetWriterOptions& o) { o.jetVersion = 5; },                  "Jet version must be 3 or 4");
     // clang-format on
   }
+  // clang-format on
 
   void refused() {
     QFETCH(Edit, edit);

@@ -126,10 +126,8 @@ QString CompareField(const JetValue& ours, const JetColumn& column, const CsvFie
     case JetValueKind::kNull:
       // mdb-export prints NULL and the empty string alike.
       return theirs.text.isEmpty() ? QString() : mismatch;
-    case JetValueKind::kText:
-      return std::get<QString>(ours) == theirs.text ? QString() : mismatch;
-    case JetValueKind::kBoolean:
-      return TextOf(ours) == theirs.text ? QString() : mismatch;
+    case JetValueKind::kText: return std::get<QString>(ours) == theirs.text ? QString() : mismatch;
+    case JetValueKind::kBoolean: return TextOf(ours) == theirs.text ? QString() : mismatch;
     case JetValueKind::kBinary: {
       // mdb-export binds a Binary (not OLE) value as a C string: it ends at its first zero.
       const QByteArray bytes = std::get<QByteArray>(ours);

@@ -27,7 +27,11 @@ QStringList Names(const std::vector<PinRow>& pins) {
   return names;
 }
 
+using Tables = std::vector<JetWriterTable>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Tables)
 
 class BoardFileTest : public QObject {
   Q_OBJECT
@@ -36,18 +40,19 @@ class BoardFileTest : public QObject {
   QTemporaryDir dir;
 
  private slots:
+  // clang-format off
   void resultSetsOfACompleteBoard_data() {
     QTest::addColumn<int>("jetVersion");
     QTest::newRow("Access 2000 file") << 4;
     QTest::newRow("Access 97 file") << 3;
   }
+  // clang-format on
 
   void resultSetsOfACompleteBoard() {
     QFETCH(int, jetVersion);
-    const BoardFileData data = ReadBoardFile(
-        WriteBoard(dir, QString("small%1.vz").arg(jetVersion),
-                   {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())},
-                   jetVersion));
+    const BoardFileData data = ReadBoardFile(WriteBoard(
+        dir, QString("small%1.vz").arg(jetVersion),
+        {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())}, jetVersion));
     QCOMPARE(data.xmin, 0.0);
     QCOMPARE(data.xmax, 10.0);
     QCOMPARE(data.ymin, -8.0);  // of the negated y
@@ -97,6 +102,7 @@ class BoardFileTest : public QObject {
     QCOMPARE(board.outline[0].r, 0.5);
   }
 
+  // clang-format off
   void fittingScale_data() {
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("height");
@@ -107,6 +113,7 @@ class BoardFileTest : public QObject {
     QTest::newRow("equal ratios take the height") << 9000.0f << 7200.0f << 810 << 10.0;
     QTest::newRow("width limits") << 5000.0f << 8000.0f << 450 << 10.0;
   }
+  // clang-format on
 
   void fittingScale() {
     QFETCH(float, width);
@@ -119,6 +126,7 @@ class BoardFileTest : public QObject {
     QCOMPARE(board.boardExtentX, extentX);
   }
 
+  // clang-format off
   void conversionsOfTheData_data() {
     QTest::addColumn<double>("pinNumber");
     QTest::addColumn<int>("expected");
@@ -126,20 +134,21 @@ class BoardFileTest : public QObject {
     QTest::newRow("3.5 to 4") << 3.5 << 4;
     QTest::newRow("-32768") << -32768.0 << -32768;
   }
+  // clang-format on
 
   void conversionsOfTheData() {
     QFETCH(double, pinNumber);
     QFETCH(int, expected);
     // Pin held as a double, the nail name as a number, mixed-case and extra columns and tables.
-    const JetWriterTable pins = Table(
-        "PIN",
-        {Column("x", JetType::kDouble), Column("Y", JetType::kDouble),
-         Column("PIN", JetType::kDouble), Column("layer", JetType::kInt16),
-         Column("NAME", JetType::kText), Column("net", JetType::kText),
-         Column("part", JetType::kText), Column("TB", JetType::kText),
-         Column("Comment", JetType::kText)},
-        {{1.0, 1.0, pinNumber, std::int16_t{1}, QString("A"), QString(""), QString("U1"),
-          QString("(t)"), JetValue()}});
+    const JetWriterTable pins =
+        Table("PIN",
+              {Column("x", JetType::kDouble), Column("Y", JetType::kDouble),
+               Column("PIN", JetType::kDouble), Column("layer", JetType::kInt16),
+               Column("NAME", JetType::kText), Column("net", JetType::kText),
+               Column("part", JetType::kText), Column("TB", JetType::kText),
+               Column("Comment", JetType::kText)},
+              {{1.0, 1.0, pinNumber, std::int16_t{1}, QString("A"), QString(""), QString("U1"),
+                QString("(t)"), JetValue()}});
     const JetWriterTable nails = Table(
         "nail",
         {Column(board::kNailX, JetType::kDouble), Column(board::kNailY, JetType::kDouble),
@@ -148,8 +157,8 @@ class BoardFileTest : public QObject {
          Column(board::kNailSide, JetType::kText)},
         {{1.0, 1.0, std::int32_t{12}, QString("T"), QString("A1"), QString(""), QString("(B)")}});
     const JetWriterTable extra = Table("notes", {Column("text", JetType::kText)}, {});
-    const QString path = WriteBoard(
-        dir, "conversions.vz", {extra, LayoutTable(SmallOutline()), pins, nails});
+    const QString path =
+        WriteBoard(dir, "conversions.vz", {extra, LayoutTable(SmallOutline()), pins, nails});
     const BoardFileData data = ReadBoardFile(path);
     QCOMPARE(data.topPins.size(), size_t{1});
     QCOMPARE(int(data.topPins[0].pin), expected);
@@ -160,61 +169,62 @@ class BoardFileTest : public QObject {
     QVERIFY(data.topNails.empty());
   }
 
+  // clang-format off
   void failures_data() {
-    QTest::addColumn<int>("recipe");
+    QTest::addColumn<Tables>("tables");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing table") << 0 << "no table 'Nail'";
-    QTest::newRow("missing column") << 1 << "'Net'";
-    QTest::newRow("null in a text column") << 2 << "table 'pin', row 2, column 'Net': the value is missing";
-    QTest::newRow("non-numeric text") << 3 << "table 'layout', row 1, column 'x': 'left' is not a number";
-    QTest::newRow("pin number out of range") << 4 << "column 'Pin': 40000 is out of range";
-    QTest::newRow("empty outline") << 5 << "the layout table is empty";
-    QTest::newRow("zero width") << 6 << "the board outline has no width";
-    QTest::newRow("zero height") << 7 << "the board outline has no height";
-    QTest::newRow("null r") << 8 << "table 'layout', row 1, column 'r'";
-    QTest::newRow("not a finite number") << 9 << "table 'pin', row 3, column 'Y': 'nan' is not a finite number";
-    QTest::newRow("a pin too far off the board") << 10 << "too far off the board";
+    const JetWriterTable layout = LayoutTable(SmallOutline());
+    const JetWriterTable pins = PinTable(SmallPins());
+    const JetWriterTable nails = NailTable(SmallNails());
+    // The three tables with one of them changed.
+    const auto changedPins = [&](const auto& change) {
+      JetWriterTable changed = pins;
+      change(changed);
+      return Tables{layout, changed, nails};
+    };
+    const auto changedLayout = [&](const auto& change) {
+      JetWriterTable changed = layout;
+      change(changed);
+      return Tables{changed, pins, nails};
+    };
+    QTest::newRow("missing table") << Tables{layout, pins} << "no table 'Nail'";
+    QTest::newRow("missing column") << changedPins([](JetWriterTable& t) {
+      t.columns.erase(t.columns.begin() + 5);
+      for (auto& row : t.rows) row.erase(row.begin() + 5);
+    }) << "'Net'";
+    QTest::newRow("null in a text column") << changedPins([](JetWriterTable& t) { t.rows[1][5] = JetValue(); })
+                                           << "table 'pin', row 2, column 'Net': the value is missing";
+    QTest::newRow("non-numeric text") << changedLayout([](JetWriterTable& t) {
+      t.columns[0] = Column(board::kLayoutX, JetType::kText);
+      for (auto& row : t.rows) row[0] = QString::number(std::get<double>(row[0]));
+      t.rows[0][0] = QString("left");
+    }) << "table 'layout', row 1, column 'x': 'left' is not a number";
+    QTest::newRow("pin number out of range") << changedPins([](JetWriterTable& t) {
+      t.columns[2].type = JetType::kInt32;
+      for (auto& row : t.rows) row[2] = std::int32_t{std::get<std::int16_t>(row[2])};
+      t.rows[0][2] = std::int32_t{40000};
+    }) << "column 'Pin': 40000 is out of range";
+    QTest::newRow("empty outline") << changedLayout([](JetWriterTable& t) { t.rows.clear(); })
+                                   << "the layout table is empty";
+    QTest::newRow("zero width") << Tables{LayoutTable({{3, 0, 0}, {3, 8, 0}}), pins, nails}
+                                << "the board outline has no width";
+    QTest::newRow("zero height") << Tables{LayoutTable({{0, 2, 0}, {10, 2, 0}}), pins, nails}
+                                 << "the board outline has no height";
+    QTest::newRow("null r") << changedLayout([](JetWriterTable& t) { t.rows[0][2] = JetValue(); })
+                            << "table 'layout', row 1, column 'r'";
+    QTest::newRow("not a finite number") << changedPins([](JetWriterTable& t) {
+      t.rows[2][1] = std::numeric_limits<double>::quiet_NaN();
+    }) << "table 'pin', row 3, column 'Y': 'nan' is not a finite number";
+    QTest::newRow("a pin too far off the board") << changedPins([](JetWriterTable& t) { t.rows[2][0] = 1e307; })
+                                                 << "too far off the board";
   }
+  // clang-format on
 
   void failures() {
-    QFETCH(int, recipe);
+    QFETCH(Tables, tables);
     QFETCH(QString, message);
-    std::vector<BoardPinRow> pinRows = SmallPins();
-    JetWriterTable layout = LayoutTable(SmallOutline());
-    JetWriterTable pins = PinTable(pinRows);
-    JetWriterTable nails = NailTable(SmallNails());
-    std::vector<JetWriterTable> tables;
-    switch (recipe) {
-      case 0: tables = {layout, pins}; break;
-      case 1:
-        pins.columns.erase(pins.columns.begin() + 5);
-        for (auto& row : pins.rows) row.erase(row.begin() + 5);
-        tables = {layout, pins, nails};
-        break;
-      case 2: pins.rows[1][5] = JetValue(); tables = {layout, pins, nails}; break;
-      case 3:
-        layout.columns[0] = Column(board::kLayoutX, JetType::kText);
-        for (auto& row : layout.rows) row[0] = QString::number(std::get<double>(row[0]));
-        layout.rows[0][0] = QString("left");
-        tables = {layout, pins, nails};
-        break;
-      case 4:
-        pins.columns[2].type = JetType::kInt32;
-        for (auto& row : pins.rows) row[2] = std::int32_t{std::get<std::int16_t>(row[2])};
-        pins.rows[0][2] = std::int32_t{40000};
-        tables = {layout, pins, nails};
-        break;
-      case 5: layout.rows.clear(); tables = {layout, pins, nails}; break;
-      case 6: tables = {LayoutTable({{3, 0, 0}, {3, 8, 0}}), pins, nails}; break;
-      case 7: tables = {LayoutTable({{0, 2, 0}, {10, 2, 0}}), pins, nails}; break;
-      case 8: layout.rows[0][2] = JetValue(); tables = {layout, pins, nails}; break;
-      case 9:
-        pins.rows[2][1] = std::numeric_limits<double>::quiet_NaN();
-        tables = {layout, pins, nails};
-        break;
-      case 10: pins.rows[2][0] = 1e307; tables = {layout, pins, nails}; break;
-    }
-    const QString path = WriteBoard(dir, QString("bad%1.vz").arg(recipe), tables);
+    static int written = 0;
+    const QString path = WriteBoard(dir, QString("bad%1.vz").arg(++written), tables);
     try {
       const BoardFileData data = ReadBoardFile(path);
       FitBoard(data, 9000, 6000, BoardModel(), QFileInfo(path).fileName());
@@ -242,9 +252,9 @@ class BoardFileTest : public QObject {
   void oneSidedFixtureLoads() {
     std::vector<BoardNailRow> nailRows = SmallNails();
     nailRows.erase(nailRows.begin());  // no nail on top
-    const QString path = WriteBoard(
-        dir, "bottom-probed.vz",
-        {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(nailRows)});
+    const QString path =
+        WriteBoard(dir, "bottom-probed.vz",
+                   {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(nailRows)});
     const BoardFileData data = ReadBoardFile(path);
     QVERIFY(data.topNails.empty());
     QCOMPARE(data.bottomNails.size(), size_t{2});
@@ -258,8 +268,7 @@ class BoardFileTest : public QObject {
     }
     const QString path = WriteBoard(
         dir, "large.vz", {LayoutTable(SmallOutline()), PinTable(pinRows), NailTable({})});
-    const LoadedBoard board =
-        FitBoard(ReadBoardFile(path), 9000, 6000, BoardModel(), "large.vz");
+    const LoadedBoard board = FitBoard(ReadBoardFile(path), 9000, 6000, BoardModel(), "large.vz");
     QCOMPARE(board.topPins.size(), size_t{40000});
     QCOMPARE(board.topParts.size(), size_t{400});
     QVERIFY(board.topNails.empty() && board.bottomPins.empty());

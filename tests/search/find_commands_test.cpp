@@ -1,6 +1,7 @@
+#include "search/find_commands.h"
+
 #include <QtTest>
 
-#include "search/find_commands.h"
 #include "tests/support/board_records.h"
 #include "tests/support/fake_prompts.h"
 
@@ -24,7 +25,7 @@ BoardModel Board() {
   BoardModel model;
   model.showingTop = true;
   model.topPins = {Pin("U1", 1, "GND"), Pin("U1", 2, "N2"), Pin("U1", 3, "N3"),
-                   Pin("U1", 4, "N4"), Pin("U1", 5, "N5"), Pin("J1", 1, "GND")};
+                   Pin("U1", 4, "N4"),  Pin("U1", 5, "N5"), Pin("J1", 1, "GND")};
   model.bottomPins = {Pin("J1", 1, "GND"), Pin("R7", 1, "N3"), Pin("R7", 2, "GND")};
   model.topParts = {Part("U1", 0), Part("J1", 200), Part("U5", 400), Part("u6", 600)};
   model.bottomParts = {Part("R7", 800), Part("U5", 900), Part(".5", 1000)};
@@ -41,6 +42,7 @@ class FindCommandsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void findComponent_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("view");
@@ -62,6 +64,7 @@ class FindCommandsTest : public QObject {
                                                              << -1ll << Indexes{};
     QTest::newRow("bottom part") << "r7" << int(V::BringIntoView) << false << 0ll << Indexes{};
   }
+  // clang-format on
 
   void findComponent() {
     QFETCH(QString, typed);
@@ -108,6 +111,7 @@ class FindCommandsTest : public QObject {
     QCOMPARE(model.topPins[0].color, std::int16_t{12});
   }
 
+  // clang-format off
   void findPin_data() {
     QTest::addColumn<QString>("f1");
     QTest::addColumn<QString>("f2");
@@ -132,6 +136,7 @@ class FindCommandsTest : public QObject {
         << "Part:U1  Number:4 Name:4 Net:N4";
     QTest::newRow("all empty") << "" << "" << "" << Indexes{} << Indexes{} << 7 << "";
   }
+  // clang-format on
 
   void findPin() {
     QFETCH(QString, f1);
@@ -157,11 +162,12 @@ class FindCommandsTest : public QObject {
     for (ListIndex i : bottom) QCOMPARE(int(model.bottomPins[i].color), bottomColor);
     QCOMPARE(model.topParts[0].color, std::int16_t{7});
     QCOMPARE(outcome.status.value_or(QString()), status);
-    QCOMPARE(int(outcome.view), int(status.isEmpty() ? FindOutcome::View::Redraw
-                                                     : FindOutcome::View::BringIntoView));
+    QCOMPARE(int(outcome.view),
+             int(status.isEmpty() ? FindOutcome::View::Redraw : FindOutcome::View::BringIntoView));
     if (!status.isEmpty()) QCOMPARE(outcome.target.top, !top.empty());
   }
 
+  // clang-format off
   void findNail_data() {
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<Indexes>("top");
@@ -182,6 +188,7 @@ class FindCommandsTest : public QObject {
         << QStringList{"40", "1", "2"} << Indexes{0, 1} << Indexes{1}
         << QList<int>{11, 10, 7, 13} << "Nail:1 Net:GND Type:SIG  Grid:C7";
   }
+  // clang-format on
 
   void findNail() {
     QFETCH(QStringList, fields);
@@ -205,10 +212,11 @@ class FindCommandsTest : public QObject {
                          model.bottomNails[0].color, model.bottomNails[1].color}),
              colors);
     QCOMPARE(outcome.status.value_or(QString()), status);
-    QCOMPARE(int(outcome.view), int(status.isEmpty() ? FindOutcome::View::Redraw
-                                                     : FindOutcome::View::BringIntoView));
+    QCOMPARE(int(outcome.view),
+             int(status.isEmpty() ? FindOutcome::View::Redraw : FindOutcome::View::BringIntoView));
   }
 
+  // clang-format off
   void findNet_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<Indexes>("topPins");
@@ -222,6 +230,7 @@ class FindCommandsTest : public QObject {
     QTest::newRow("no such net") << "nothing" << Indexes{} << Indexes{} << Indexes{}
                                  << Indexes{};
   }
+  // clang-format on
 
   void findNet() {
     QFETCH(QString, typed);
@@ -254,9 +263,8 @@ class FindCommandsTest : public QObject {
     FindComponent(model, prompts);
     FindNail(model, prompts);
     FindNet(model, prompts);
-    QCOMPARE(prompts.inputPrompts[0],
-             QString("Please Input the Componet(Part) Name e.g. \uFF1A\r\n"
-                     "Or you can input part.pinNumber e.g.:"));
+    QCOMPARE(prompts.inputPrompts[0], QString("Please Input the Componet(Part) Name e.g. \uFF1A\r\n"
+                                              "Or you can input part.pinNumber e.g.:"));
     QCOMPARE(prompts.findPrompts[0], QString("Please Input Nail Name e.g. \uFF1A"));
     QCOMPARE(prompts.inputPrompts[1], QString("Please Input the Net Name e.g. \uFF1A"));
   }

@@ -1,7 +1,7 @@
+#include "search/frm_find.h"
+
 #include <QScopeGuard>
 #include <QtTest>
-
-#include "search/frm_find.h"
 
 using namespace velmora;
 
@@ -46,11 +46,13 @@ class FrmFindTest : public QObject {
     QCOMPARE(dialog.Fields(), (std::array<QString, 3>{"$12", "$", "$"}));
   }
 
+  // clang-format off
   void closedFromTheTitleBarReturnsEmptyFields_data() {
     QTest::addColumn<bool>("escape");
     QTest::newRow("title bar") << false;
     QTest::newRow("Esc") << true;
   }
+  // clang-format on
 
   void closedFromTheTitleBarReturnsEmptyFields() {
     QFETCH(bool, escape);

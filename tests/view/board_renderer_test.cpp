@@ -103,6 +103,7 @@ class BoardRendererTest : public QObject {
     }
   }
 
+  // clang-format off
   void pinVisibilityHasStrictEdges_data() {
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
@@ -117,6 +118,7 @@ class BoardRendererTest : public QObject {
     QTest::newRow("on the bottom edge") << 1000.0 << h << false;
     QTest::newRow("left of the canvas") << -30.0 << 1000.0 << false;
   }
+  // clang-format on
 
   void pinVisibilityHasStrictEdges() {
     QFETCH(double, x);
@@ -143,6 +145,7 @@ class BoardRendererTest : public QObject {
     }
   }
 
+  // clang-format off
   void labelsOnlyOnHighlightedPins_data() {
     QTest::addColumn<int>("color");
     QTest::addColumn<bool>("labelled");
@@ -150,6 +153,7 @@ class BoardRendererTest : public QObject {
     QTest::newRow("highlighted") << 10 << true;
     QTest::newRow("found by net colour") << 12 << true;
   }
+  // clang-format on
 
   void labelsOnlyOnHighlightedPins() {
     QFETCH(int, color);
@@ -164,6 +168,7 @@ class BoardRendererTest : public QObject {
     QCOMPARE(CountColour(canvas.Image(), QRect(0, 0, 49, 150), kYellow), 0);
   }
 
+  // clang-format off
   void partNamesByCheckBoxOrHighlight_data() {
     QTest::addColumn<bool>("showPartName");
     QTest::addColumn<int>("color");
@@ -172,6 +177,7 @@ class BoardRendererTest : public QObject {
     QTest::newRow("unchecked, highlighted") << false << 10 << true;
     QTest::newRow("checked, normal") << true << 7 << true;
   }
+  // clang-format on
 
   void partNamesByCheckBoxOrHighlight() {
     QFETCH(bool, showPartName);
@@ -236,12 +242,14 @@ class BoardRendererTest : public QObject {
   }
 
   // Small circles are copied from stamps; they must land where QPainter itself draws them.
+  // clang-format off
   void stampedPinsMatchQPainter_data() {
     QTest::addColumn<double>("pixelRadius");
     QTest::newRow("1.3 px") << 1.3;
     QTest::newRow("4.5 px") << 4.5;
     QTest::newRow("20 px") << 20.0;
   }
+  // clang-format on
 
   void stampedPinsMatchQPainter() {
     QFETCH(double, pixelRadius);

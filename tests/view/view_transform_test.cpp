@@ -1,7 +1,7 @@
+#include "view/view_transform.h"
+
 #include <QtTest>
 #include <limits>
-
-#include "view/view_transform.h"
 
 using namespace velmora;
 
@@ -52,6 +52,7 @@ class ViewTransformTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void scaleLimits_data() {
     QTest::addColumn<int>("scale");
     QTest::addColumn<float>("factor");
@@ -73,6 +74,7 @@ class ViewTransformTest : public QObject {
                                   << 250;
     QTest::newRow("negative factor") << 250 << -2.0f << false << 250;
   }
+  // clang-format on
 
   void scaleLimits() {
     QFETCH(int, scale);
@@ -90,8 +92,8 @@ class ViewTransformTest : public QObject {
   void scalesAboutThePointOnBothSides() {
     BoardModel model = SmallBoard();
     QVERIFY(ScaleAbout(model, 2, 500, 400));
-    QCOMPARE(model.topPins[0].x, 100.0);   // 500 + (300 - 500) * 2
-    QCOMPARE(model.topPins[0].y, 0.0);     // 400 + (200 - 400) * 2
+    QCOMPARE(model.topPins[0].x, 100.0);  // 500 + (300 - 500) * 2
+    QCOMPARE(model.topPins[0].y, 0.0);    // 400 + (200 - 400) * 2
     QCOMPARE(model.bottomPins[0].x, 700.0);
     QCOMPARE(model.bottomParts[0].x2, 200.0);
     QCOMPARE(model.bottomNails[0].y, 900.0);
@@ -147,6 +149,7 @@ class ViewTransformTest : public QObject {
     QCOMPARE(model.topPins[0].x, 500.0);
   }
 
+  // clang-format off
   void perfectZoomFactor_data() {
     QTest::addColumn<double>("extentX");
     QTest::addColumn<double>("extentY");
@@ -156,6 +159,7 @@ class ViewTransformTest : public QObject {
     QTest::newRow("height limits") << 900.0 << 1200.0 << static_cast<float>(0.9 * 6000 / 12000);
     QTest::newRow("a tie takes the height") << 900.0 << 600.0 << static_cast<float>(0.9 * 6000 / 6000);
   }
+  // clang-format on
 
   void perfectZoomFactor() {
     QFETCH(double, extentX);

@@ -8,6 +8,7 @@ class WindowLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
   void canvasFillsTheWindow_data() {
     QTest::addColumn<float>("formHeight");
     QTest::addColumn<float>("expectedHeight");
@@ -17,6 +18,7 @@ class WindowLayoutTest : public QObject {
     QTest::newRow("too small keeps the height") << 1500.0f << 1234.0f;
     QTest::newRow("zero height keeps the height") << 1625.0f << 1234.0f;
   }
+  // clang-format on
 
   void canvasFillsTheWindow() {
     QFETCH(float, formHeight);
@@ -29,6 +31,7 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(picture1.height, expectedHeight);
   }
 
+  // clang-format off
   void firstResizePlacesAndSizesTheNavigator_data() {
     QTest::addColumn<float>("canvasHeight");
     QTest::addColumn<float>("expectedWidth");
@@ -40,6 +43,7 @@ class WindowLayoutTest : public QObject {
     // Under half the navigator's height, r is 0: the navigator keeps its design size.
     QTest::newRow("r = 0 keeps the size") << 700.0f << 1815.0f << 1455.0f;
   }
+  // clang-format on
 
   void firstResizePlacesAndSizesTheNavigator() {
     QFETCH(float, canvasHeight);
