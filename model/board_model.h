@@ -148,16 +148,8 @@ struct SideLists {
 // The board: its seven lists, where it sits on the canvas, how it is drawn and what is marked.
 struct BoardModel : BoardLists, ViewState, DrawSettings, HighlightLists {
   // The one place a side is chosen: the top side's lists, or the bottom's.
-  SideLists<false> Side(bool top) {
-    if (top) return {true, topPins, topParts, topNails, hilitTopPins, hilitTopParts, hilitTopNails};
-    return {false,           bottomPins,       bottomParts,     bottomNails,
-            hilitBottomPins, hilitBottomParts, hilitBottomNails};
-  }
-  SideLists<true> Side(bool top) const {
-    if (top) return {true, topPins, topParts, topNails, hilitTopPins, hilitTopParts, hilitTopNails};
-    return {false,           bottomPins,       bottomParts,     bottomNails,
-            hilitBottomPins, hilitBottomParts, hilitBottomNails};
-  }
+  SideLists<false> Side(bool top) { return SideOf(*this, top); }
+  SideLists<true> Side(bool top) const { return SideOf(*this, top); }
   // The side shown, and the other one.
   SideLists<false> Shown() { return Side(showingTop); }
   SideLists<true> Shown() const { return Side(showingTop); }
@@ -170,6 +162,21 @@ struct BoardModel : BoardLists, ViewState, DrawSettings, HighlightLists {
   const std::vector<PinRecord>& shownPins() const { return Shown().pins; }
   const std::vector<PartBox>& shownParts() const { return Shown().parts; }
   const std::vector<NailRecord>& shownNails() const { return Shown().nails; }
+
+ private:
+  template <typename Model>
+  static SideLists<std::is_const_v<Model>> SideOf(Model& m, bool top) {
+    if (top)
+      return {true,           m.topPins,       m.topParts,     m.topNails,
+              m.hilitTopPins, m.hilitTopParts, m.hilitTopNails};
+    return {false,
+            m.bottomPins,
+            m.bottomParts,
+            m.bottomNails,
+            m.hilitBottomPins,
+            m.hilitBottomParts,
+            m.hilitBottomNails};
+  }
 };
 
 // A record one side's list holds, named by its side and index: what a find brings into view.

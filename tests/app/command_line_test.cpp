@@ -3,33 +3,10 @@
 #include <QtTest>
 
 #include "tests/support/board_fixtures.h"
+#include "tests/support/run_velmora.h"
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-Run Velmora(const QStringList& arguments) {
-  QProcess process;
-  process.start(VELMORA_EXECUTABLE, arguments);
-  Run run;
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    return run;
-  }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
-
-}  // namespace
 
 // The viewer's command-line uses, run as a user runs them.
 class CommandLineTest : public QObject {

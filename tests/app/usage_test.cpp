@@ -4,31 +4,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "tests/support/run_velmora.h"
+
 using namespace velmora;
-
-namespace {
-
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-Run Velmora(const QStringList& arguments) {
-  QProcess process;
-  process.start(VELMORA_EXECUTABLE, arguments);
-  Run run;
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    return run;
-  }
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
-  return run;
-}
-
-}  // namespace
+using namespace velmora::test;
 
 // `--help`, `--version`, bad usage and the man page all tell the one usage text.
 class UsageTest : public QObject {
