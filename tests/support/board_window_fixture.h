@@ -24,7 +24,7 @@ class BoardWindowFixture : public QObject {
 
   BoardModel& model() { return form->model(); }
 
- private slots:
+ protected slots:
   void initTestCase() { smallBoard = WriteSmallBoard(dir); }
 
   void init() {
