@@ -1,0 +1,163 @@
+// Pan frames on any board: opens FILE through the loader, fits it to a canvas, optionally finds a
+// net and zooms in, then pans step by step as a left drag does (shift, redraw, show the canvas in
+// a widget-sized image) and prints the frame times, the load time and the peak memory, one figure
+// a line. Boards of any size come from velmora_synth_board.
+// Usage: pan_bench FILE [--size WxH] [--steps N] [--zoom K] [--find-net NAME]
+
+#include <sys/resource.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+#include "model/board_file.h"
+#include "model/numbers.h"
+#include "search/find_commands.h"
+#include "view/board_view.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+// Answers the net find's question with the name asked for on the command line.
+class NetAnswer : public Prompts {
+ public:
+  explicit NetAnswer(QString net) : net_(std::move(net)) {}
+  std::optional<QString> ChooseOpenFile(const QStringList&) override { return std::nullopt; }
+  void ShowMessage(const QString&, Icon) override {}
+  QString InputBox(const QString&, const QString&) override { return net_; }
+  std::array<QString, 3> FindFields(const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  void ShowNailDetail(const NailDetail&) override {}
+
+ private:
+  QString net_;
+};
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
+  return values[i];
+}
+
+int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QString file;
+  QSize size(1920, 1080);
+  int steps = 200;
+  double zoom = 1;
+  QString net;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const QString value = args.value(i + 1);
+    if (a == "--size") {
+      const QStringList wh = value.split('x');
+      size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+      ++i;
+    } else if (a == "--steps") {
+      steps = value.toInt();
+      ++i;
+    } else if (a == "--zoom") {
+      zoom = value.toDouble();
+      ++i;
+    } else if (a == "--find-net") {
+      net = value;
+      ++i;
+    } else {
+      file = a;
+    }
+  }
+  if (file.isEmpty() || size.width() < 16 || size.height() < 16 || steps < 1 || !(zoom > 0)) {
+    err << "usage: pan_bench FILE [--size WxH] [--steps N] [--zoom K] [--find-net NAME]\n";
+    return 2;
+  }
+
+  BoardModel model;
+  BoardView view;
+  view.picture1.SetTwipsPerPixel(kTwipsPerPixel);
+  view.picNavigate.SetTwipsPerPixel(kTwipsPerPixel);
+  QFont font;
+  font.setFamilies({"DejaVu Sans", "Sans Serif"});
+  font.setPointSize(12);
+  font.setBold(true);
+  view.picture1.SetFont(font);
+  view.picture1.ResizePixels(size);
+  view.picNavigate.ResizePixels(size / 4);
+
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    const BoardFileData data = ReadBoardFile(file);
+    LoadedBoard board = FitBoard(data, view.picture1.Width(), view.picture1.Height(), model,
+                                 QFileInfo(file).fileName());
+    PresentBoard(model, view, std::move(board), false);
+  } catch (const BoardFileError& error) {
+    err << error.message() << "\n";
+    return 2;
+  }
+  const double loadMs = clock.nsecsElapsed() / 1e6;
+  const float w = view.picture1.Width();
+  const float h = view.picture1.Height();
+
+  const auto redraw = [&] {
+    RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, false);
+  };
+  if (!net.isEmpty()) {
+    NetAnswer answer(net);
+    const FindOutcome outcome = FindNet(model, answer);
+    if (outcome.view == FindOutcome::View::Fit) ZoomPerfect(model, w, h);
+    qint64 marked = 0;
+    for (const bool top : {true, false}) marked += Count(model.Side(top).hilitPins);
+    out << "net " << net << ": " << marked << " pins marked\n";
+  }
+  if (zoom != 1) ScaleAbout(model, ToSingle(zoom), w / 2, h / 2);
+  redraw();
+
+  // What the widget's paint event does with the canvas image.
+  QImage screen(size, QImage::Format_RGB32);
+  std::vector<double> frames;
+  frames.reserve(static_cast<size_t>(steps));
+  for (int i = 0; i < steps; ++i) {
+    clock.restart();
+    // A drag back and forth, so a long run stays over the board.
+    const float dx = ToSingle(((i / 50) % 2 ? -8 : 8) * kTwipsPerPixel);
+    const float dy = ToSingle(((i / 50) % 2 ? -4 : 4) * kTwipsPerPixel);
+    ShiftAll(model, dx, dy);
+    redraw();
+    {
+      QPainter painter(&screen);
+      painter.drawImage(0, 0, view.picture1.Image());
+    }
+    frames.push_back(clock.nsecsElapsed() / 1e6);
+  }
+  out << "board " << QFileInfo(file).fileName() << ": " << Count(model.topPins) << " top pins, "
+      << Count(model.bottomPins) << " bottom pins, canvas " << size.width() << " x "
+      << size.height() << ", zoom " << zoom << "\n";
+  out << QString("frame p50 %1 ms\n").arg(Percentile(frames, 0.5), 0, 'f', 2);
+  out << QString("frame p95 %1 ms\n").arg(Percentile(frames, 0.95), 0, 'f', 2);
+  out << QString("load %1 ms\n").arg(loadMs, 0, 'f', 0);
+  out << QString("peak %1 MB\n").arg(PeakMegabytes(), 0, 'f', 0);
+  return 0;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  return velmora::Run(app.arguments().mid(1), out, err);
+}
