@@ -77,8 +77,8 @@ class Form1Test : public QObject {
   void menuOrderAndDropDowns() {
     QStringList bar;
     for (QAction* action : form->menuBar()->actions()) bar << action->text();
-    QCOMPARE(bar, (QStringList{"&File", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In",
-                               "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
+    QCOMPARE(bar, (QStringList{"&File", "&View", "&Componet(Part)", "N&ail", "&Pin", "&Net",
+                               "Zoom&In", "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
     QStringList file;
     for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());
