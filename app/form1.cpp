@@ -18,6 +18,7 @@
 #include "interaction/picking.h"
 #include "model/board_loader.h"
 #include "model/numbers.h"
+#include "search/search_go.h"
 
 namespace velmora {
 
@@ -65,6 +66,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(client_);
   BuildControls();
   BuildMenus();
+  BuildSearchPanel();
 
   resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
   move(Px(kStartLeft), Px(kStartTop));
@@ -190,6 +192,25 @@ void Form1::BuildMenus() {
   connect(mnuHelpAbout_, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
 }
 
+void Form1::BuildSearchPanel() {
+  // The View menu stands between File and the command entries.
+  mnuView_ = new QMenu("&View", this);
+  menuBar()->insertMenu(mnuFindComponet_, mnuView_);
+  mnuViewSearch_ = mnuView_->addAction("&Search");
+  mnuViewSearch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(mnuViewSearch_, &QAction::triggered, this, &Form1::mnuViewSearch_Click);
+  searchPanel_ = new SearchPanel(this);
+  searchPanel_->SetCanvas(Picture1_);
+  connect(searchPanel_, &SearchPanel::entryActivated, this, &Form1::SearchPanel_Activated);
+  RestoreSearchPanelState(*this, *searchPanel_);
+}
+
+void Form1::mnuViewSearch_Click() { searchPanel_->ShowAndFocus(); }
+
+void Form1::SearchPanel_Activated(const SearchEntry& entry) {
+  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(model_, entry));
+}
+
 int Form1::Px(float twips) const { return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_)); }
 
 void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
@@ -270,6 +291,7 @@ bool Form1::LoadBoard(const QString& requested) {
   lblTB_->setText(SideCaption(true));
   setWindowTitle(path);
   PresentBoard(model_, view_, std::move(board), chkShowPartName_->isChecked());
+  searchPanel_->SetBoard(model_);
   picNavigate_->show();
   RefreshCanvases();
   EnableAllControls();
@@ -467,6 +489,7 @@ void Form1::mnuHelpAbout_Click() {
 
 void Form1::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program at once, secondary windows included.
+  SaveSearchPanelState(*this, *searchPanel_);
   event->accept();
   QApplication::closeAllWindows();
   QCoreApplication::quit();
@@ -482,6 +505,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     // up the parent chain; the window sees it once, before anyone else.
     QWidget* first = QApplication::focusWidget();
     if (!first || first->window() != this) first = this;
+    // What is typed into the search panel is text, not a command.
+    if (searchPanel_->isAncestorOf(first)) return QMainWindow::eventFilter(watched, event);
     if (watched == first && isActiveWindow()) {
       const auto* key = static_cast<QKeyEvent*>(event);
       if (Form_KeyDown(key->key(), key->modifiers())) return true;

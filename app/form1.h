@@ -16,6 +16,7 @@
 #include "interaction/prompts.h"
 #include "model/board_model.h"
 #include "search/find_commands.h"
+#include "search/search_panel.h"
 #include "view/board_view.h"
 
 namespace velmora {
@@ -93,6 +94,9 @@ class Form1 : public QMainWindow {
   QMenu* mnuHelp() const { return mnuHelp_; }
   QAction* mnuHelpContents() const { return mnuHelpContents_; }
   QAction* mnuHelpAbout() const { return mnuHelpAbout_; }
+  QMenu* mnuView() const { return mnuView_; }
+  QAction* mnuViewSearch() const { return mnuViewSearch_; }
+  SearchPanel* searchPanel() const { return searchPanel_; }
 
  public:
   // Canvas mouse handlers; positions in twips, buttons 1 left, 2 right, 4 middle.
@@ -117,6 +121,8 @@ class Form1 : public QMainWindow {
   void mnuZoomout_Click();
   void mnuZoomPerfect_Click();
   void mnuTurn_Click();
+  void mnuViewSearch_Click();
+  void SearchPanel_Activated(const velmora::SearchEntry& entry);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -134,6 +140,7 @@ class Form1 : public QMainWindow {
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildSearchPanel();
   int Px(float twips) const;
   void PlaceTwips(QWidget* widget, const TwipsRect& rect);
   void RefreshCanvases();
@@ -162,6 +169,9 @@ class Form1 : public QMainWindow {
   QMenu* mnuHelp_ = nullptr;
   QAction* mnuHelpContents_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
+  QMenu* mnuView_ = nullptr;
+  QAction* mnuViewSearch_ = nullptr;
+  SearchPanel* searchPanel_ = nullptr;
 
   BoardModel model_;
   BoardView view_;

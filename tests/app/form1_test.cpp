@@ -1,6 +1,9 @@
 #include "app/form1.h"
 
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace velmora;
@@ -10,6 +13,7 @@ class Form1Test : public QObject {
 
  private:
   std::unique_ptr<Form1> form;
+  QTemporaryDir settingsDir;
 
   QAction* MenuBarEntry(const QString& caption) {
     for (QAction* action : form->menuBar()->actions()) {
@@ -19,6 +23,12 @@ class Form1Test : public QObject {
   }
 
  private slots:
+  // Exit saves the window's settings: never into the user's.
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+  }
+
   void init() {
     form = std::make_unique<Form1>();
     form->show();
@@ -77,8 +87,8 @@ class Form1Test : public QObject {
   void menuOrderAndDropDowns() {
     QStringList bar;
     for (QAction* action : form->menuBar()->actions()) bar << action->text();
-    QCOMPARE(bar, (QStringList{"&File", "&Componet(Part)", "N&ail", "&Pin", "&Net", "Zoom&In",
-                               "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
+    QCOMPARE(bar, (QStringList{"&File", "&View", "&Componet(Part)", "N&ail", "&Pin", "&Net",
+                               "Zoom&In", "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
     QStringList file;
     for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());

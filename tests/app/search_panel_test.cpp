@@ -1,0 +1,241 @@
+#include "search/search_panel.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "tests/support/board_fixtures.h"
+#include "tests/support/form_fixture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// U1 on top (pins 1 and 2, pin 2 named A0), SIGN1 below on net GND with U1.1, a Chinese part on
+// top, R7 below; nail 1 on top (GND), nail 2 below.
+QString WriteSearchBoard(const QTemporaryDir& dir) {
+  const std::vector<BoardPinRow> pins = {{2, 6, 1, 1, "1", "GND", "U1", "(T)"},
+                                         {3, 6, 2, 1, "A0", "VCC", "U1", "(T)"},
+                                         {5, 4, 1, 2, "1", "GND", "SIGN1", "(B)"},
+                                         {7, 2, 1, 1, "1", "SIG", "电阻R5", "(T)"},
+                                         {8, 3, 1, 2, "1", "NET2", "R7", "(B)"}};
+  const std::vector<BoardNailRow> nails = {{2, 6, "1", "GND", "A1", "GND", "(T)"},
+                                           {8, 3, "2", "NET2", "B4", "NET2", "(B)"}};
+  return WriteBoard(dir, "search.vz",
+                    {LayoutTable(SmallOutline()), PinTable(pins), NailTable(nails)});
+}
+
+QStringList Listed(const SearchPanel& panel) {
+  QStringList texts;
+  for (int row = 0; row < panel.rowCount(); ++row) texts << EntryText(*panel.EntryAt(row));
+  return texts;
+}
+
+// What a find leaves behind: colours, marks, side, zoom, place, status and the canvas.
+struct Found {
+  std::vector<int> colors;
+  HighlightLists marks;
+  bool showingTop;
+  std::int32_t scale;
+  double refX, refY;
+  QString status, side;
+  QImage canvas;
+};
+
+Found FoundIn(Form1& form) {
+  const BoardModel& m = form.model();
+  Found f{{},
+          m,
+          m.showingTop,
+          m.scale,
+          m.boardRefX,
+          m.boardRefY,
+          form.StatusText(),
+          form.lblTB()->text(),
+          form.view().picture1.Image()};
+  for (const auto* pins : {&m.topPins, &m.bottomPins})
+    for (const PinRecord& p : *pins) f.colors.push_back(p.color);
+  for (const auto* parts : {&m.topParts, &m.bottomParts})
+    for (const PartBox& p : *parts) f.colors.push_back(p.color);
+  for (const auto* nails : {&m.topNails, &m.bottomNails})
+    for (const NailRecord& n : *nails) f.colors.push_back(n.color);
+  return f;
+}
+
+}  // namespace
+
+class SearchPanelTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  QTemporaryDir settingsDir;
+  QString board;
+  FakePrompts prompts;
+  std::unique_ptr<Form1> form;
+
+  // A window with its panel shown and the board loaded and indexed.
+  std::unique_ptr<Form1> Open(FakePrompts& answers) {
+    auto window = ShowForm(answers);
+    if (!window) return nullptr;
+    window->mnuViewSearch()->trigger();
+    if (!window->OpenBoardFile(board)) return nullptr;
+    if (!QTest::qWaitFor([&] { return window->searchPanel()->Ready(); })) return nullptr;
+    return window;
+  }
+
+  void Type(const QString& text) {
+    QLineEdit* field = form->searchPanel()->field();
+    field->clear();
+    // One key event per character; QTest's key names cover ASCII only.
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field, &press);
+    }
+    QCOMPARE(field->text(), text);
+  }
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    board = WriteSearchBoard(dir);
+  }
+
+  void init() {
+    QSettings().clear();
+    prompts = FakePrompts();
+    form = Open(prompts);
+    QVERIFY(form);
+  }
+
+  void cleanup() { form.reset(); }
+
+  // clang-format off
+  void typing_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("net before part") << "gn"
+        << QStringList{"Net  GND  both  2 pins, 1 nail", "Part  SIGN1  bottom  1 pin",
+                       "Pin  SIGN1.1 (name 1)  bottom"};
+    QTest::newRow("a part's pins") << "u1."
+        << QStringList{"Pin  U1.1 (name 1)  top", "Pin  U1.2 (name A0)  top"};
+    QTest::newRow("Chinese substring") << "阻"
+        << QStringList{"Part  电阻R5  top  1 pin", "Pin  电阻R5.1 (name 1)  top"};
+  }
+  // clang-format on
+
+  void typing() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    Type(typed);
+    QCOMPARE(Listed(*form->searchPanel()), listed);
+    QCOMPARE(form->searchPanel()->summary()->text(), QString("%1 matches").arg(listed.size()));
+    form->searchPanel()->field()->clear();
+    QCOMPARE(form->searchPanel()->rowCount(), 0);
+  }
+
+  // clang-format off
+  void activatingDoesWhatTheFindDoes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("top part") << "u1" << "Part  U1  top  2 pins" << "C" << "U1";
+    QTest::newRow("bottom part turns") << "sign" << "Part  SIGN1  bottom  1 pin" << "C" << "SIGN1";
+    QTest::newRow("pin by its name") << "a0" << "Pin  U1.2 (name A0)  top" << "P" << "U1.2";
+    QTest::newRow("bottom nail") << "2" << "Nail  2  bottom" << "A" << "2";
+    QTest::newRow("net") << "gnd" << "Net  GND  both  2 pins, 1 nail" << "N" << "GND";
+  }
+  // clang-format on
+
+  void activatingDoesWhatTheFindDoes() {
+    QFETCH(QString, typed);
+    QFETCH(QString, entry);
+    QFETCH(QString, find);
+    QFETCH(QString, answer);
+    Type(typed);
+    const int row = Listed(*form->searchPanel()).indexOf(entry);
+    QVERIFY(row >= 0);
+    QListView* list = form->searchPanel()->list();
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(row, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    // The entry stays current, ready for the next arrow key.
+    QCOMPARE(list->currentIndex().row(), row);
+    const Found viaPanel = FoundIn(*form);
+    QVERIFY(!viaPanel.colors.empty());
+
+    FakePrompts seedPrompts;
+    seedPrompts.inputAnswers = {answer};
+    seedPrompts.findAnswer = {answer, find == "A" ? "$" : "", find == "A" ? "$" : ""};
+    auto seed = Open(seedPrompts);
+    QVERIFY(seed);
+    QCOMPARE(seed->view().picture1.Width(), form->view().picture1.Width());
+    if (find == "C") seed->mnuFindComponet_Click();
+    if (find == "P") seed->mnuFindPin_Click();
+    if (find == "A") seed->mnuFindNail_Click();
+    if (find == "N") seed->mnuFindNet_Click();
+    const Found viaFind = FoundIn(*seed);
+    QCOMPARE(viaPanel.colors, viaFind.colors);
+    QCOMPARE(viaPanel.marks.hilitTopPins, viaFind.marks.hilitTopPins);
+    QCOMPARE(viaPanel.marks.hilitBottomPins, viaFind.marks.hilitBottomPins);
+    QCOMPARE(viaPanel.marks.hilitTopParts, viaFind.marks.hilitTopParts);
+    QCOMPARE(viaPanel.marks.hilitBottomParts, viaFind.marks.hilitBottomParts);
+    QCOMPARE(viaPanel.marks.hilitTopNails, viaFind.marks.hilitTopNails);
+    QCOMPARE(viaPanel.marks.hilitBottomNails, viaFind.marks.hilitBottomNails);
+    QCOMPARE(viaPanel.showingTop, viaFind.showingTop);
+    QCOMPARE(viaPanel.scale, viaFind.scale);
+    QCOMPARE(viaPanel.refX, viaFind.refX);
+    QCOMPARE(viaPanel.refY, viaFind.refY);
+    QCOMPARE(viaPanel.status, viaFind.status);
+    QCOMPARE(viaPanel.side, viaFind.side);
+    QCOMPARE(viaPanel.canvas, viaFind.canvas);
+  }
+
+  void typingIsTextAndEscGivesTheKeysBack() {
+    form->Picture1()->setFocus();
+    QTest::keyClick(form->Picture1(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->searchPanel()->field()));
+    // C, P, N and arrow keys are the window's commands everywhere else.
+    QTest::keyClicks(form->searchPanel()->field(), "cpn");
+    QTest::keyClick(form->searchPanel()->field(), Qt::Key_Left);
+    QCOMPARE(form->searchPanel()->field()->text(), QString("cpn"));
+    QVERIFY(prompts.inputPrompts.isEmpty());
+    QVERIFY(prompts.findCaptions.isEmpty());
+    QTest::keyClick(form->searchPanel()->field(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
+    const double refX = form->model().boardRefX;
+    QTest::keyClick(form->Picture1(), Qt::Key_Left);
+    QCOMPARE(form->model().boardRefX, refX + form->view().picture1.Width() / 10);
+  }
+
+  // clang-format off
+  void placeIsRemembered_data() {
+    QTest::addColumn<int>("area");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("shown on the left") << int(Qt::LeftDockWidgetArea) << true;
+    QTest::newRow("hidden on the right") << int(Qt::RightDockWidgetArea) << false;
+  }
+  // clang-format on
+
+  void placeIsRemembered() {
+    QFETCH(int, area);
+    QFETCH(bool, visible);
+    form->addDockWidget(Qt::DockWidgetArea(area), form->searchPanel());
+    form->searchPanel()->setVisible(visible);
+    SaveSearchPanelState(*form, *form->searchPanel());
+    FakePrompts again;
+    auto next = ShowForm(again);
+    QVERIFY(next);
+    QCOMPARE(int(next->dockWidgetArea(next->searchPanel())), area);
+    QCOMPARE(!next->searchPanel()->isHidden(), visible);
+  }
+};
+
+QTEST_MAIN(SearchPanelTest)
+#include "search_panel_test.moc"
