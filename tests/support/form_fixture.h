@@ -1,6 +1,9 @@
 #pragma once
 // A main window shown for a test, its questions answered by FakePrompts.
 
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -9,8 +12,19 @@
 
 namespace velmora::test {
 
+// Windows made by tests keep their settings in a temporary folder, emptied before each window:
+// never the user's, and nothing carried from one test to the next.
+inline void UseTemporarySettings() {
+  static QTemporaryDir dir;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+  QSettings().clear();
+}
+
 // Null when the window never came up on the screen.
 inline std::unique_ptr<Form1> ShowForm(FakePrompts& prompts) {
+  UseTemporarySettings();
   auto form = std::make_unique<Form1>();
   form->SetPrompts(&prompts);
   form->show();
