@@ -28,6 +28,7 @@ class BoardWindowFixture : public QObject {
   void initTestCase() { smallBoard = WriteSmallBoard(dir); }
 
   void init() {
+    ClearSettings();
     prompts = FakePrompts();
     form = ShowForm(prompts);
     QVERIFY(form);

@@ -12,13 +12,17 @@
 
 namespace velmora::test {
 
-// Windows made by tests keep their settings in a temporary folder, emptied before each window:
-// never the user's, and nothing carried from one test to the next.
+// Windows made by tests keep their settings in a temporary folder, never the user's. A fixture
+// empties it before each test (ClearSettings) so that nothing carries from one test to the next.
 inline void UseTemporarySettings() {
   static QTemporaryDir dir;
   QStandardPaths::setTestModeEnabled(true);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
+
+inline void ClearSettings() {
+  UseTemporarySettings();
   QSettings().clear();
 }
 
