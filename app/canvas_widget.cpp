@@ -42,9 +42,9 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
   image.setDevicePixelRatio(devicePixelRatioF());
   const QRectF target(event->rect());
   const double r = devicePixelRatioF();
-  painter.drawImage(target, image,
-                    QRectF(target.x() * r, target.y() * r, target.width() * r,
-                           target.height() * r));
+  painter.drawImage(
+      target, image,
+      QRectF(target.x() * r, target.y() * r, target.width() * r, target.height() * r));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {

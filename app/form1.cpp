@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -343,7 +343,8 @@ void Form1::RestoreWindowSettings() {
   const WindowSettings values = ReadWindowSettings(settings);
   if (!values.geometry.isEmpty()) restoreGeometry(values.geometry);
   // Never larger than the screen, never off it: screens change between runs.
-  if (const QScreen* shown = screen()) setGeometry(FitOnScreen(geometry(), shown->availableGeometry()));
+  if (const QScreen* shown = screen())
+    setGeometry(FitOnScreen(geometry(), shown->availableGeometry()));
   if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
   chkShowPartName_->setChecked(values.showPartName);
   chkEnableRightMouse_->setChecked(values.rightMouse);
@@ -506,7 +507,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   if (button == 1) {
     if (x == mouse_.downX && y == mouse_.downY) {
       if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
-                                                kNearPickPixels * twipsPerPixel_))
+                                                 kNearPickPixels * twipsPerPixel_))
         SetStatusText(*status);
       if (!AnyPinOrNailListed(model_)) {
         if (const auto status = PickPart(model_, mouse_.downX, mouse_.downY))
@@ -528,7 +529,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   }
   if (chkEnableRightMouse_->isChecked()) {
     if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
-                                                kNearPickPixels * twipsPerPixel_))
+                                               kNearPickPixels * twipsPerPixel_))
       SetStatusText(*status);
     RedrawBoard();
     const std::optional<NailDetail> detail = CollectNailDetail(model_);

@@ -103,8 +103,8 @@ FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
   const std::array<QString, 3> fields = prompts.FindFields(
       "Find Pin", "Please Input PartName and Pin Number e.g. " + kColon + example, QString());
   ClearAllHighlights(model);
-  const QString asked = NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " +
-                        NormaliseInput(fields[2]);
+  const QString asked =
+      NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " + NormaliseInput(fields[2]);
   const std::optional<FindTarget> hit = MarkPins(model, asked);
   if (!hit) {
     // Nothing asked (cancelled, or the fields left empty) needs no answer.

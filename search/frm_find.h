@@ -1,6 +1,7 @@
 #pragma once
 // The find dialog: up to three names in one go. It holds no search logic; Enter moves to the next
-// field as Tab does (and presses OK when that has the focus), and a field entered keeps its text with the caret at its end.
+// field as Tab does (and presses OK when that has the focus), and a field entered keeps its text
+// with the caret at its end.
 
 #include <QLabel>
 #include <QLineEdit>

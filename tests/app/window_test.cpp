@@ -53,7 +53,8 @@ class WindowTest : public BoardWindowFixture {
     // The navigator's view box stays inside the navigator, all four sides.
     const QImage& nav = form->view().picNavigate.Image();
     int boxPixels = 0;
-    for (int x = 0; x < nav.width(); ++x) boxPixels += nav.pixel(x, nav.height() - 1) == 0xFFFFFFFFu;
+    for (int x = 0; x < nav.width(); ++x)
+      boxPixels += nav.pixel(x, nav.height() - 1) == 0xFFFFFFFFu;
     QVERIFY(boxPixels > nav.width() / 2);
   }
 
@@ -125,8 +126,8 @@ class WindowTest : public BoardWindowFixture {
     QStringList recent;
     for (int i = 0; i < 10; ++i) recent = AddRecentBoard(recent, QString("/b/%1.vz").arg(i));
     recent = AddRecentBoard(recent, "/b/5.vz");
-    QCOMPARE(recent, (QStringList{"/b/5.vz", "/b/9.vz", "/b/8.vz", "/b/7.vz", "/b/6.vz",
-                                  "/b/4.vz", "/b/3.vz", "/b/2.vz"}));
+    QCOMPARE(recent, (QStringList{"/b/5.vz", "/b/9.vz", "/b/8.vz", "/b/7.vz", "/b/6.vz", "/b/4.vz",
+                                  "/b/3.vz", "/b/2.vz"}));
   }
 
   // clang-format off
@@ -195,7 +196,8 @@ class WindowTest : public BoardWindowFixture {
     board.scale = 100;
     board.topPins = {PinRecord{100, 0, 1, "1", "A", 1, "N1", 7},
                      PinRecord{-100, 0, 2, "2", "B", 1, "N2", 7}};
-    QCOMPARE(PickPinAndNailNear(board, 0, 0, 100), std::optional<QString>(PinStatusText(board.topPins[0])));
+    QCOMPARE(PickPinAndNailNear(board, 0, 0, 100),
+             std::optional<QString>(PinStatusText(board.topPins[0])));
     QCOMPARE(board.hilitTopPins, std::vector<ListIndex>{0});
     QVERIFY(!PickPinAndNailNear(board, 0, 0, 99.9));
   }
@@ -217,7 +219,8 @@ class WindowTest : public BoardWindowFixture {
   void aMissingFileIsNamedBeneathTheMessage() {
     const QString path = QDir(dir.path()).filePath("nowhere.vz");
     QVERIFY(!form->OpenBoardFile(path));
-    QCOMPARE(prompts.messages, QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
+    QCOMPARE(prompts.messages,
+             QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
   }
 
   void aLongNetKeepsTheNailWindowOnTheScreen() {
