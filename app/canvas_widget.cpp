@@ -13,24 +13,38 @@ CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), c
   setMouseTracking(false);
 }
 
+void CanvasWidget::SetTwipsPerPixel(double twipsPerLogicalPixel) {
+  twipsPerLogicalPixel_ = twipsPerLogicalPixel;
+  canvas_.SetTwipsPerPixel(twipsPerLogicalPixel / devicePixelRatioF());
+}
+
 void CanvasWidget::SetTwipsGeometry(const TwipsRect& twips) {
-  const double t = canvas_.TwipsPerPixel();
+  const double t = twipsPerLogicalPixel_;
   const auto px = [t](float value) { return static_cast<int>(RoundHalfEven(value / t)); };
   const QRect rect(px(twips.left), px(twips.top), std::max(1, px(twips.width)),
                    std::max(1, px(twips.height)));
   setGeometry(rect);
-  canvas_.ResizePixels(rect.size());
+  // The screen may have changed since the last placing.
+  canvas_.SetTwipsPerPixel(t / devicePixelRatioF());
+  canvas_.ResizePixels(rect.size() * devicePixelRatioF());
   update();
 }
 
 QPointF CanvasWidget::ToTwips(QPointF pixels) const {
-  const double t = canvas_.TwipsPerPixel();
+  const double t = twipsPerLogicalPixel_;
   return QPointF(pixels.x() * t, pixels.y() * t);
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), canvas_.Image(), event->rect());
+  // The image holds device pixels; marked with its ratio it is drawn one to one.
+  QImage image = canvas_.Image();
+  image.setDevicePixelRatio(devicePixelRatioF());
+  const QRectF target(event->rect());
+  const double r = devicePixelRatioF();
+  painter.drawImage(
+      target, image,
+      QRectF(target.x() * r, target.y() * r, target.width() * r, target.height() * r));
 }
 
 void CanvasWidget::mousePressEvent(QMouseEvent* event) {

@@ -17,7 +17,11 @@ class CanvasWidget : public QWidget {
 
   Canvas& canvas() { return canvas_; }
 
-  // Place and size in twips; the canvas takes the widget's pixel size.
+  // Twips per logical pixel of the screen. The canvas draws at device pixels, so that a screen
+  // at 200 % shows twice the detail: its twips per pixel are these divided by the pixel ratio.
+  void SetTwipsPerPixel(double twipsPerLogicalPixel);
+
+  // Place and size in twips; the canvas takes the widget's size in device pixels.
   void SetTwipsGeometry(const TwipsRect& rect);
 
   // Mouse position of an event, in twips.
@@ -40,6 +44,7 @@ class CanvasWidget : public QWidget {
 
  private:
   Canvas& canvas_;
+  double twipsPerLogicalPixel_ = 15.0;
 };
 
 }  // namespace velmora

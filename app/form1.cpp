@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -9,10 +10,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 
 #include "app/frm_about.h"
 #include "app/frm_help.h"
 #include "app/widget_prompts.h"
+#include "app/window_settings.h"
 #include "interaction/key_map.h"
 #include "interaction/mouse_gestures.h"
 #include "interaction/picking.h"
@@ -32,6 +35,12 @@ constexpr float kStartTop = 450;
 // The window's height counts its title and menu bars on top of the client area, which the
 // canvas's bottom allowance takes into account.
 constexpr float kFrameAllowanceHeight = 500;
+// The logo at the top right, in twips.
+constexpr float kLogoLeft = 6480;
+constexpr float kLogoWidth = 3900;
+constexpr float kLogoHeight = 555;
+// A frame's time: a drag of the window's edge redraws at most this often.
+constexpr int kResizeRedrawMs = 16;
 
 // The window's fonts: a sans-serif in the size given.
 QFont Sans(double pointSize, bool bold) {
@@ -54,8 +63,6 @@ void SetTextColor(QWidget* widget, QColor color) {
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
-  view_.picture1.SetTwipsPerPixel(twipsPerPixel_);
-  view_.picNavigate.SetTwipsPerPixel(twipsPerPixel_);
   view_.picture1.SetFont(Sans(12, true));
   logo_ = QImage(":/velmora/logo.png");
 
@@ -74,6 +81,11 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
   prompts_ = ownPrompts_.get();
 
+  resizeTimer_.setSingleShot(true);
+  resizeTimer_.setInterval(kResizeRedrawMs);
+  connect(&resizeTimer_, &QTimer::timeout, this, &Form1::ApplyResize);
+  RestoreWindowSettings();
+
   setAcceptDrops(true);
   client_->installEventFilter(this);
   qApp->installEventFilter(this);
@@ -83,10 +95,12 @@ Form1::~Form1() { qApp->removeEventFilter(this); }
 
 void Form1::BuildControls() {
   Picture1_ = new CanvasWidget(view_.picture1, client_);
+  Picture1_->SetTwipsPerPixel(twipsPerPixel_);
   Picture1_->setFocusPolicy(Qt::StrongFocus);
   Picture1_->SetTwipsGeometry(picture1Rect_);
 
   picNavigate_ = new CanvasWidget(view_.picNavigate, client_);
+  picNavigate_->SetTwipsPerPixel(twipsPerPixel_);
   picNavigate_->setToolTip("Press \"F3\" to show or hide it ");
   picNavigate_->SetTwipsGeometry(picNavigateRect_);
   picNavigate_->hide();
@@ -109,11 +123,14 @@ void Form1::BuildControls() {
   Image1_ = new QLabel(client_);
   Image1_->setPixmap(QPixmap::fromImage(logo_));
   Image1_->setScaledContents(true);
-  PlaceTwips(Image1_, {6480, 0, 3900, 555});
+  PlaceLogo(kClientWidth);
 
   stbBar_ = new QStatusBar(client_);
   statusPanel1_ = new QLabel(stbBar_);
   statusPanel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  // A long text is elided to the panel rather than widening it.
+  statusPanel1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusPanel1_->installEventFilter(this);
   stbBar_->addWidget(statusPanel1_, 1);
   PlaceTwips(stbBar_, stbBarRect_);
 
@@ -154,6 +171,16 @@ void Form1::BuildMenus() {
   mnuFile_ = bar->addMenu("&File");
   mnuFileOpen_ = mnuFile_->addAction("&Open");
   mnuFileOpen_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileRecent_ = mnuFile_->addMenu("Open &Recent");
+  mnuFileRecentClear_ = new QAction("&Clear list", this);
+  connect(mnuFileRecentClear_, &QAction::triggered, this, [this] {
+    recent_.clear();
+    RebuildRecentMenu();
+    SaveWindowSettings();
+  });
+  // A board deleted since it was listed shows greyed the next time the list opens.
+  connect(mnuFileRecent_, &QMenu::aboutToShow, this, &Form1::RebuildRecentMenu);
+  RebuildRecentMenu();
   mnuFile_->addSeparator();
   mnuFileExit_ = mnuFile_->addAction("E&xit");
   connect(mnuFileOpen_, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
@@ -222,9 +249,20 @@ void Form1::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
   widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
 }
 
-QString Form1::StatusText() const { return statusPanel1_->text(); }
+QString Form1::StatusText() const { return statusText_; }
 
-void Form1::SetStatusText(const QString& text) { statusPanel1_->setText(text); }
+void Form1::SetStatusText(const QString& text) {
+  statusText_ = text;
+  ShowStatusElided();
+}
+
+void Form1::ShowStatusElided() {
+  const int room = statusPanel1_->contentsRect().width() - 2 * statusPanel1_->margin();
+  const QString shown =
+      statusPanel1_->fontMetrics().elidedText(statusText_, Qt::ElideRight, std::max(room, 0));
+  statusPanel1_->setText(shown);
+  statusPanel1_->setToolTip(shown == statusText_ ? QString() : statusText_);
+}
 
 void Form1::RefreshCanvases() {
   Picture1_->update();
@@ -246,6 +284,7 @@ void Form1::EnableAllControls() {
 }
 
 void Form1::Form_Resize() {
+  if (!resizeFrom_) resizeFrom_ = QSizeF(view_.picture1.Width(), view_.picture1.Height());
   const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
   const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
   LayOutCanvas(formWidth, formHeight, stbBarRect_.height, picture1Rect_);
@@ -254,11 +293,86 @@ void Form1::Form_Resize() {
   stbBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - stbBarRect_.height;
   stbBarRect_.width = formWidth;
   PlaceTwips(stbBar_, stbBarRect_);
+  PlaceLogo(formWidth);
   if (PlaceNavigator(picture1Rect_, picNavigateRect_)) {
     picNavigate_->SetTwipsGeometry(picNavigateRect_);
     DrawLogo(view_.picture1, logo_);
     Picture1_->update();
   }
+  if (!resizeTimer_.isActive()) resizeTimer_.start();
+}
+
+void Form1::ApplyResize() {
+  resizeTimer_.stop();
+  if (!resizeFrom_) return;
+  const QSizeF from = *resizeFrom_;
+  resizeFrom_.reset();
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  if (from == QSizeF(w, h)) return;
+  if (BoardLoaded()) {
+    ShiftAll(model_, ToSingle((w - from.width()) / 2), ToSingle((h - from.height()) / 2));
+    RedrawBoard();
+  } else {
+    view_.picture1.Cls();
+    DrawLogo(view_.picture1, logo_);
+    Picture1_->update();
+  }
+}
+
+void Form1::PlaceLogo(float formWidth) {
+  // Kept inside the window's right edge, never further left than the side label's end.
+  const float left = std::max(5340.0f, std::min(kLogoLeft, formWidth - kLogoWidth));
+  PlaceTwips(Image1_, {left, 0, kLogoWidth, kLogoHeight});
+}
+
+void Form1::RememberBoard(const QString& path) {
+  recent_ = AddRecentBoard(recent_, QFileInfo(path).absoluteFilePath());
+  lastFolder_ = QFileInfo(path).absolutePath();
+  RebuildRecentMenu();
+  SaveWindowSettings();
+}
+
+void Form1::RebuildRecentMenu() {
+  mnuFileRecent_->clear();
+  for (const QString& path : recent_) {
+    QAction* entry = mnuFileRecent_->addAction(path);
+    entry->setEnabled(QFileInfo(path).isFile());
+    connect(entry, &QAction::triggered, this, [this, path] { OpenBoardFile(path); });
+  }
+  mnuFileRecent_->addSeparator();
+  mnuFileRecent_->addAction(mnuFileRecentClear_);
+  mnuFileRecentClear_->setEnabled(!recent_.isEmpty());
+  mnuFileRecent_->setEnabled(true);
+}
+
+void Form1::SaveWindowSettings() {
+  QSettings settings;
+  WindowSettings values;
+  values.geometry = saveGeometry();
+  values.maximized = isMaximized();
+  values.lastFolder = lastFolder_;
+  values.showPartName = chkShowPartName_->isChecked();
+  values.rightMouse = chkEnableRightMouse_->isChecked();
+  values.recent = recent_;
+  WriteWindowSettings(settings, values);
+  // The search panel keeps its own place beside these.
+  SaveSearchPanelState(*this, *searchPanel_);
+}
+
+void Form1::RestoreWindowSettings() {
+  QSettings settings;
+  const WindowSettings values = ReadWindowSettings(settings);
+  if (!values.geometry.isEmpty()) restoreGeometry(values.geometry);
+  // Never larger than the screen, never off it: screens change between runs.
+  if (const QScreen* shown = screen())
+    setGeometry(FitOnScreen(geometry(), shown->availableGeometry()));
+  if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  chkShowPartName_->setChecked(values.showPartName);
+  chkEnableRightMouse_->setChecked(values.rightMouse);
+  lastFolder_ = values.lastFolder;
+  recent_ = values.recent;
+  RebuildRecentMenu();
 }
 
 void Form1::mnuFileOpen_Click() {
@@ -268,7 +382,8 @@ void Form1::mnuFileOpen_Click() {
 
 bool Form1::OpenBoardFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
-    prompts_->ShowMessage("Can't find the File", Prompts::Icon::Critical);
+    prompts_->ShowMessage("Can't find the File\n" + QDir::toNativeSeparators(path),
+                          Prompts::Icon::Critical);
     return false;
   }
   return LoadBoard(path);
@@ -290,11 +405,16 @@ bool Form1::LoadBoard(const QString& requested) {
   }
   lblTB_->setText(SideCaption(true));
   setWindowTitle(path);
+  // The board is centred on the canvas as it now stands: resizes before this are settled.
+  resizeFrom_.reset();
   PresentBoard(model_, view_, std::move(board), chkShowPartName_->isChecked());
   searchPanel_->SetBoard(model_);
+  SetStatusText(QString());
   picNavigate_->show();
   RefreshCanvases();
   EnableAllControls();
+  // After the enabling, which would wake greyed entries of the list too.
+  RememberBoard(path);
   Picture1_->setEnabled(true);
   Picture1_->setFocus();
   QApplication::restoreOverrideCursor();
@@ -409,7 +529,8 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   view_.picture1.DropPicture();
   if (button == 1) {
     if (x == mouse_.downX && y == mouse_.downY) {
-      if (const auto status = PickPinAndNail(model_, mouse_.downX, mouse_.downY))
+      if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
+                                                 kNearPickPixels * twipsPerPixel_))
         SetStatusText(*status);
       if (!AnyPinOrNailListed(model_)) {
         if (const auto status = PickPart(model_, mouse_.downX, mouse_.downY))
@@ -430,7 +551,8 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
     return;
   }
   if (chkEnableRightMouse_->isChecked()) {
-    if (const auto status = PickPinAndNail(model_, mouse_.downX, mouse_.downY))
+    if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
+                                               kNearPickPixels * twipsPerPixel_))
       SetStatusText(*status);
     RedrawBoard();
     const std::optional<NailDetail> detail = CollectNailDetail(model_);
@@ -488,8 +610,8 @@ void Form1::mnuHelpAbout_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+  SaveWindowSettings();
   // Closing the main window ends the program at once, secondary windows included.
-  SaveSearchPanelState(*this, *searchPanel_);
   event->accept();
   QApplication::closeAllWindows();
   QCoreApplication::quit();
@@ -498,6 +620,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     Form_Resize();
+    return false;
+  }
+  if (watched == statusPanel1_ && event->type() == QEvent::Resize) {
+    ShowStatusElided();
     return false;
   }
   if (event->type() == QEvent::KeyPress) {

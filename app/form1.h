@@ -9,7 +9,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "app/canvas_widget.h"
 #include "interaction/mouse_gestures.h"
@@ -91,6 +93,8 @@ class Form1 : public QMainWindow {
   QAction* mnuZoomout() const { return mnuZoomout_; }
   QAction* mnuZoomPerfect() const { return mnuZoomPerfect_; }
   QAction* mnuTurn() const { return mnuTurn_; }
+  QMenu* mnuFileRecent() const { return mnuFileRecent_; }
+  QAction* mnuFileRecentClear() const { return mnuFileRecentClear_; }
   QMenu* mnuHelp() const { return mnuHelp_; }
   QAction* mnuHelpContents() const { return mnuHelpContents_; }
   QAction* mnuHelpAbout() const { return mnuHelpAbout_; }
@@ -105,6 +109,16 @@ class Form1 : public QMainWindow {
   void Picture1_MouseUp(int button, float x, float y);
   void Picture1_DblClick();
   void Picture1_Wheel(int angleDelta, float x, float y);
+
+  // Window behaviour: resizing, remembering and the recent-boards list.
+  // Redraws once after a burst of resizes, keeping the board point at the canvas centre; the
+  // resize events only lay out and ask for this.
+  void ApplyResize();
+  // Size, place, maximised state, last folder, check boxes and recent boards, under "window/"
+  // in the program's settings; the search panel's place under "searchPanel/".
+  void SaveWindowSettings();
+  void RestoreWindowSettings();
+  const QStringList& RecentBoards() const { return recent_; }
 
  public slots:
   void chkShowPartName_Click();
@@ -145,6 +159,10 @@ class Form1 : public QMainWindow {
   void PlaceTwips(QWidget* widget, const TwipsRect& rect);
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
+  void PlaceLogo(float formWidth);
+  void RememberBoard(const QString& path);
+  void RebuildRecentMenu();
+  void ShowStatusElided();
 
   // Controls.
   CanvasWidget* Picture1_ = nullptr;
@@ -166,6 +184,8 @@ class Form1 : public QMainWindow {
   QAction* mnuZoomout_ = nullptr;
   QAction* mnuZoomPerfect_ = nullptr;
   QAction* mnuTurn_ = nullptr;
+  QMenu* mnuFileRecent_ = nullptr;
+  QAction* mnuFileRecentClear_ = nullptr;
   QMenu* mnuHelp_ = nullptr;
   QAction* mnuHelpContents_ = nullptr;
   QAction* mnuHelpAbout_ = nullptr;
@@ -190,6 +210,13 @@ class Form1 : public QMainWindow {
   TwipsRect picture1Rect_{120, 600, 8895, 6135};
   TwipsRect picNavigateRect_{1320, 720, 1815, 1455};
   TwipsRect stbBarRect_{0, 6885, 9240, 375};
+
+  // Window behaviour.
+  QTimer resizeTimer_;
+  std::optional<QSizeF> resizeFrom_;  // canvas size in twips before the pending resizes
+  QString statusText_;                // the whole status text; the panel may show it elided
+  QStringList recent_;
+  QString lastFolder_;
 };
 
 }  // namespace velmora

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSettings>
 
+#include "app/window_settings.h"
 #include "interaction/frm_nail_detail.h"
 #include "search/frm_find.h"
 
@@ -16,9 +18,10 @@ WidgetPrompts::WidgetPrompts(QWidget* owner, double twipsPerPixel)
 WidgetPrompts::~WidgetPrompts() = default;
 
 std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters) {
-  // The chooser starts where the last file was chosen.
-  const QString path =
-      QFileDialog::getOpenFileName(owner_, QString(), lastFile_, filters.join(";;"));
+  // The chooser starts where the last file was chosen, in this run or the one before.
+  QSettings settings;
+  const QString start = lastFile_.isEmpty() ? ReadWindowSettings(settings).lastFolder : lastFile_;
+  const QString path = QFileDialog::getOpenFileName(owner_, QString(), start, filters.join(";;"));
   if (path.isEmpty()) return std::nullopt;
   lastFile_ = path;
   return path;

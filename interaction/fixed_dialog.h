@@ -3,6 +3,7 @@
 // window of the program.
 
 #include <QDialog>
+#include <QLabel>
 
 namespace velmora {
 
@@ -16,8 +17,8 @@ class FixedDialog : public QDialog {
   int Px(double twips) const;
   void Place(QWidget* widget, int left, int top, int width, int height) const;
   // Our fonts may be wider than the ones the window was laid out for: a label grows to its text,
-  // and the window with it, rather than cut the text off.
-  void FitToText(QWidget* label);
+  // and the window with it, rather than cut the text off, up to the screen's width.
+  void FitToText(QLabel* label);
 
  private:
   double twipsPerPixel_;

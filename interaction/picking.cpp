@@ -29,6 +29,27 @@ std::optional<ListIndex> FirstHit(const std::vector<Record>& records, float x, f
   return std::nullopt;
 }
 
+// The record nearest (x, y) within radius, and its squared distance. A plain scan: it runs only
+// when a click missed every hit square, and a million records take about a millisecond.
+template <typename Record>
+std::optional<std::pair<ListIndex, double>> Nearest(const std::vector<Record>& records, double x,
+                                                    double y, double radius) {
+  std::optional<std::pair<ListIndex, double>> best;
+  double bestSquared = radius * radius;
+  for (ListIndex i = 0; i < Count(records); ++i) {
+    const Record& r = records[static_cast<size_t>(i)];
+    const double dx = r.x - x;
+    const double dy = r.y - y;
+    const double squared = dx * dx + dy * dy;
+    // Strictly nearer replaces, so the lower index keeps a tie.
+    if (squared < bestSquared || (!best && squared == bestSquared)) {
+      best = std::make_pair(i, squared);
+      bestSquared = squared;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 QString PinStatusText(const PinRecord& pin) {
@@ -75,6 +96,27 @@ std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y) {
     nail.color = model.highlightColor;
     side.hilitNails.push_back(*i);
     status = NailStatusText(nail);
+  }
+  return status;
+}
+
+std::optional<QString> PickPinAndNailNear(BoardModel& model, float x, float y, double radius) {
+  if (auto status = PickPinAndNail(model, x, y)) return status;
+  const SideLists<false> side = model.Shown();
+  const auto pin = Nearest(side.pins, x, y, radius);
+  const auto nail = Nearest(side.nails, x, y, radius);
+  std::optional<QString> status;
+  if (pin && (!nail || pin->second <= nail->second)) {
+    PinRecord& record = side.pins[static_cast<size_t>(pin->first)];
+    record.color = model.highlightColor;
+    side.hilitPins.push_back(pin->first);
+    status = PinStatusText(record);
+  }
+  if (nail && (!pin || nail->second <= pin->second)) {
+    NailRecord& record = side.nails[static_cast<size_t>(nail->first)];
+    record.color = model.highlightColor;
+    side.hilitNails.push_back(nail->first);
+    status = NailStatusText(record);
   }
   return status;
 }

@@ -27,6 +27,14 @@ void ClearAllHighlights(BoardModel& model);
 // Returns the new status text, the nail's when both were hit; nullopt when nothing was hit.
 std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y);
 
+// Screen pixels within which a click that hits no pin or nail takes the nearest one.
+constexpr double kNearPickPixels = 4;
+
+// PickPinAndNail; where that hits nothing, the nearest pin and the nearest nail of the side shown
+// whose centres lie within radius twips of (x, y), marked and described as a hit is. Of a pin and
+// a nail only the nearer is taken (both at equal distance); among equals the lower index.
+std::optional<QString> PickPinAndNailNear(BoardModel& model, float x, float y, double radius);
+
 // Marks the first part box of the side shown that strictly contains the point, after
 // clearing the part highlights; nothing changes when no box contains it.
 std::optional<QString> PickPart(BoardModel& model, float x, float y);

@@ -95,7 +95,7 @@ FindOutcome FindComponent(BoardModel& model, Prompts& prompts) {
                      FindTarget{FindTarget::Kind::Part, top, i});
     }
   }
-  return Outcome(FindOutcome::View::Redraw);
+  return Outcome(FindOutcome::View::Redraw, "No part \"" + s + "\"");
 }
 
 FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
@@ -103,10 +103,15 @@ FindOutcome FindPin(BoardModel& model, Prompts& prompts) {
   const std::array<QString, 3> fields = prompts.FindFields(
       "Find Pin", "Please Input PartName and Pin Number e.g. " + kColon + example, QString());
   ClearAllHighlights(model);
-  const std::optional<FindTarget> hit =
-      MarkPins(model, NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " +
-                          NormaliseInput(fields[2]));
-  if (!hit) return Outcome(FindOutcome::View::Redraw);
+  const QString asked =
+      NormaliseInput(fields[0]) + " " + NormaliseInput(fields[1]) + " " + NormaliseInput(fields[2]);
+  const std::optional<FindTarget> hit = MarkPins(model, asked);
+  if (!hit) {
+    // Nothing asked (cancelled, or the fields left empty) needs no answer.
+    const QString names = asked.simplified();
+    if (names.isEmpty()) return Outcome(FindOutcome::View::Redraw);
+    return Outcome(FindOutcome::View::Redraw, "No pin \"" + names + "\"");
+  }
   const PinRecord& pin = model.Side(hit->top).pins[static_cast<size_t>(hit->index)];
   const QString number = QString::number(pin.pin);
   // The two sides space their texts differently.

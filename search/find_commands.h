@@ -33,6 +33,7 @@ struct FindOutcome {
 // count as matched), top pins first. Returns the first pin marked.
 std::optional<FindTarget> MarkPins(BoardModel& model, const QString& list);
 
+// A component or pin find that matches nothing says so in the status text, e.g. No part "U99".
 FindOutcome FindComponent(BoardModel& model, Prompts& prompts);
 FindOutcome FindPin(BoardModel& model, Prompts& prompts);
 FindOutcome FindNail(BoardModel& model, Prompts& prompts);

@@ -6,6 +6,11 @@ namespace velmora {
 
 void FindField::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  // A lone "$" is a hint of the form, not a start: typing replaces it.
+  if (text() == "$") {
+    selectAll();
+    return;
+  }
   deselect();
   setCursorPosition(static_cast<int>(text().size()));
 }
@@ -35,6 +40,7 @@ frmFind::frmFind(double twipsPerPixel, QWidget* parent)
   setTabOrder(Text2, Text3);
   setTabOrder(Text3, Command1);
   for (QLineEdit* field : {Text1, Text2, Text3}) field->installEventFilter(this);
+  Command1->installEventFilter(this);
   connect(Command1, &QPushButton::clicked, this, &frmFind::Command1_Click);
   Text1->setFocus();
 }
@@ -43,6 +49,11 @@ bool frmFind::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // On the button Enter presses it, as Space does; in a field it moves on.
+      if (watched == Command1) {
+        Command1->click();
+        return true;
+      }
       focusNextChild();
       return true;
     }

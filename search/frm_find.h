@@ -1,6 +1,7 @@
 #pragma once
 // The find dialog: up to three names in one go. It holds no search logic; Enter moves to the next
-// field as Tab does, and a field entered keeps its text with the caret at its end.
+// field as Tab does (and presses OK when that has the focus), and a field entered keeps its text
+// with the caret at its end.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,8 @@
 namespace velmora {
 
 // A one-line field that, when it takes the focus, puts the caret after its text and selects
-// nothing, so that text placed there beforehand stays and typing goes after it.
+// nothing, so that text placed there beforehand stays and typing goes after it; a lone "$" is
+// selected instead, so that typing replaces it.
 class FindField : public QLineEdit {
   Q_OBJECT
 

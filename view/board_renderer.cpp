@@ -224,8 +224,19 @@ void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picN
       !std::isfinite(box.y2)) {
     return;
   }
-  picNavigate.Box(ToSingle(box.x1), ToSingle(box.y1), ToSingle(box.x2), ToSingle(box.y2),
-                  picNavigate.ForeColor());
+  // Clipped to the navigator, so that a canvas larger than the board shows a whole box rather
+  // than a lone edge; a view wholly beside the board shows none.
+  const double last = nW - picNavigate.TwipsPerPixel();
+  const double lastY = nH - picNavigate.TwipsPerPixel();
+  const double x1 = std::clamp(std::min(box.x1, box.x2), 0.0, last);
+  const double x2 = std::clamp(std::max(box.x1, box.x2), 0.0, last);
+  const double y1 = std::clamp(std::min(box.y1, box.y2), 0.0, lastY);
+  const double y2 = std::clamp(std::max(box.y1, box.y2), 0.0, lastY);
+  if (std::max(box.x1, box.x2) < 0 || std::min(box.x1, box.x2) > last ||
+      std::max(box.y1, box.y2) < 0 || std::min(box.y1, box.y2) > lastY) {
+    return;
+  }
+  picNavigate.Box(ToSingle(x1), ToSingle(y1), ToSingle(x2), ToSingle(y2), picNavigate.ForeColor());
 }
 
 }  // namespace velmora

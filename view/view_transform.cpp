@@ -69,7 +69,24 @@ void ZoomPerfect(BoardModel& model, float canvasWidth, float canvasHeight) {
 void BringIntoView(BoardModel& model, float canvasWidth, float canvasHeight,
                    const FindTarget& target) {
   if (target.top != model.showingTop) MirrorBoard(model, canvasWidth);
-  ScaleAbout(model, ToSingle(static_cast<double>(model.findScale) / model.scale), 0, 0);
+  double scale = model.findScale;
+  if (target.kind == FindTarget::Kind::Part) {
+    // A part too large for the canvas at the find scale is shown whole, as large as it fits.
+    const PartBox& box = model.Side(target.top).parts[static_cast<size_t>(target.index)];
+    const double w = std::abs(box.x2 - box.x1);
+    const double h = std::abs(box.y2 - box.y1);
+    double fits = std::numeric_limits<double>::infinity();
+    if (w > 0) fits = std::min(fits, canvasWidth / w);
+    if (h > 0) fits = std::min(fits, canvasHeight / h);
+    if (std::isfinite(fits)) scale = std::min(scale, std::floor(model.scale * fits));
+  }
+  ScaleAbout(model, ToSingle(scale / model.scale), 0, 0);
+  if (target.kind == FindTarget::Kind::Part) {
+    // The box's centre, so that the whole part is on show.
+    const PartBox& box = model.Side(target.top).parts[static_cast<size_t>(target.index)];
+    CentreOn(model, canvasWidth, canvasHeight, (box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2);
+    return;
+  }
   const auto [x, y] = TargetPoint(model, target);
   CentreOn(model, canvasWidth, canvasHeight, x, y);
 }

@@ -32,6 +32,7 @@ void CentreOn(BoardModel& model, float canvasWidth, float canvasHeight, double x
 void ZoomPerfect(BoardModel& model, float canvasWidth, float canvasHeight);
 
 // Turns to the target's side if it lies on the other, zooms to findScale and centres the target.
+// A part's box is centred, at the largest scale up to findScale at which the box fits.
 void BringIntoView(BoardModel& model, float canvasWidth, float canvasHeight,
                    const FindTarget& target);
 

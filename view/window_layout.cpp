@@ -1,5 +1,7 @@
 #include "view/window_layout.h"
 
+#include <algorithm>
+
 #include "model/numbers.h"
 
 namespace velmora {
@@ -41,6 +43,19 @@ void DrawLogo(Canvas& picture1, const QImage& logo) {
   const double xMm = (scaleWidthMm * 100 - logoWidthHimetric) / 200;
   const double yMm = (scaleHeightMm * 100 - logoHeightHimetric) / 200;
   const double dpi = kTwipsPerInch / picture1.TwipsPerPixel();
+  // A canvas narrower than the logo takes it scaled down to fit, centred all the same.
+  const double fit =
+      std::min(1.0, picture1.Width() / (logoWidthHimetric / kHimetricPerInch * kTwipsPerInch));
+  if (fit < 1) {
+    const QSize size(
+        std::max(1, static_cast<int>(RoundHalfEven(logo.width() * dpi / kLogoDpi * fit))),
+        std::max(1, static_cast<int>(RoundHalfEven(logo.height() * dpi / kLogoDpi * fit))));
+    const QImage scaled = logo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double t = picture1.TwipsPerPixel();
+    picture1.PaintPicture(scaled, (picture1.Width() - size.width() * t) / 2,
+                          (picture1.Height() - size.height() * t) / 2);
+    return;
+  }
   const QImage natural =
       dpi == kLogoDpi
           ? logo

@@ -30,7 +30,8 @@ void LayOutCanvas(float formWidth, float formHeight, float statusBarHeight, Twip
 // navigator's size as it was (it is placed all the same, and never sized again).
 bool PlaceNavigator(const TwipsRect& picture1, TwipsRect& picNavigate);
 
-// Paints the logo centred in the canvas at its natural size: its pixels are meant for 96 DPI.
+// Paints the logo centred in the canvas at its natural size (its pixels are meant for 96 DPI),
+// scaled down to the canvas's width when the canvas is narrower.
 void DrawLogo(Canvas& picture1, const QImage& logo);
 
 }  // namespace velmora

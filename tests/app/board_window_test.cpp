@@ -200,14 +200,16 @@ class BoardWindowTest : public BoardWindowFixture {
     }
   }
 
-  void pressExactlyOnTheHitSquaresEdgeMisses() {
+  void pressExactlyOnTheHitSquaresEdgeTakesTheNearestPin() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     const PinRecord pin = model().topPins[1];
     const double h = static_cast<double>(model().scale) / model().pinSize;
     const float edge = static_cast<float>(pin.x + h);
+    // The hit square misses on its edge; the pin is nearest all the same.
+    QVERIFY(!PickPinAndNail(model(), edge, static_cast<float>(pin.y)));
     form->Picture1_MouseDown(1, edge, static_cast<float>(pin.y));
     form->Picture1_MouseUp(1, edge, static_cast<float>(pin.y));
-    QVERIFY(model().hilitTopPins.empty());
+    QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
     const float inside = std::nextafter(edge, 0.0f);
     form->Picture1_MouseDown(1, inside, static_cast<float>(pin.y));
     form->Picture1_MouseUp(1, inside, static_cast<float>(pin.y));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/support/form_fixture.h"
+
 using namespace velmora;
 
 class Form1Test : public QObject {
@@ -30,6 +32,8 @@ class Form1Test : public QObject {
   }
 
   void init() {
+    velmora::test::UseTemporarySettings();
+    QSettings().clear();
     form = std::make_unique<Form1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -92,7 +96,11 @@ class Form1Test : public QObject {
     QStringList file;
     for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(file, (QStringList{"&Open", "-", "E&xit"}));
+    QCOMPARE(file, (QStringList{"&Open", "Open &Recent", "-", "E&xit"}));
+    QStringList recent;
+    for (QAction* action : form->mnuFileRecent()->actions())
+      recent << (action->isSeparator() ? "-" : action->text());
+    QCOMPARE(recent, (QStringList{"-", "&Clear list"}));
     QStringList help;
     for (QAction* action : form->mnuHelp()->actions())
       help << (action->isSeparator() ? "-" : action->text());
@@ -133,16 +141,23 @@ class Form1Test : public QObject {
     QCOMPARE(form->picNavigateRect().height, navigator.height);
   }
 
+  void topRightLogoInsideTheWindowAtTheDesignWidth() {
+    QVERIFY(form->Image1()->geometry().right() < form->centralWidget()->width());
+    QVERIFY(form->Image1()->geometry().left() > form->lblTB()->geometry().left());
+  }
+
   void logoCentredInTheBlackCanvas() {
     const QImage& image = form->view().picture1.Image();
     const QPoint centre(image.width() / 2, image.height() / 2);
     QVERIFY(image.pixel(centre) != kCanvasBackColor ||
             image.pixel(centre + QPoint(0, 20)) != kCanvasBackColor);
-    // Black above and below the 133-pixel logo.
-    const int top = (image.height() - 133) / 2;
+    // Black above and below the logo, scaled from 900 x 133 pixels to the canvas's width.
+    const int height = qRound(133.0 * image.width() / 900);
+    const int top = (image.height() - height) / 2;
     QCOMPARE(image.pixel(centre.x(), top - 3), kCanvasBackColor);
-    QCOMPARE(image.pixel(centre.x(), top + 133 + 3), kCanvasBackColor);
+    QCOMPARE(image.pixel(centre.x(), top + height + 3), kCanvasBackColor);
     QVERIFY(image.pixel(centre.x(), top + 3) != kCanvasBackColor);
+    QVERIFY(image.width() < 900);
   }
 
   // clang-format off

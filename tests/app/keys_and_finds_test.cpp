@@ -112,14 +112,56 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QVERIFY(qAbs(pin.y - form->view().picture1.Height() / 2) < 1e-3);
   }
 
-  void findingAPartCentresItsCorner() {
+  void findingAPartCentresItsBox() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     prompts.inputAnswers = {"u1.2"};
     form->mnuFindComponet()->trigger();
     QVERIFY(model().showingTop);
     QCOMPARE(model().scale, model().findScale);
-    QVERIFY(qAbs(model().topParts[1].x1 - form->view().picture1.Width() / 2) < 1e-3);
+    const PartBox& box = model().topParts[1];
+    QVERIFY(qAbs((box.x1 + box.x2) / 2 - form->view().picture1.Width() / 2) < 1e-3);
+    QVERIFY(qAbs((box.y1 + box.y2) / 2 - form->view().picture1.Height() / 2) < 1e-3);
     QCOMPARE(model().topPins[1].color, std::int16_t{10});
+  }
+
+  void aPartTooLargeForTheFindScaleIsShownWhole() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    // At a find scale of 4000 the small board's parts would fill many canvases.
+    model().findScale = 200000;
+    prompts.inputAnswers = {"U1"};
+    form->mnuFindComponet()->trigger();
+    const PartBox& box = model().topParts[1];
+    const float w = form->view().picture1.Width();
+    const float h = form->view().picture1.Height();
+    QVERIFY(model().scale < model().findScale);
+    QVERIFY(std::abs(box.x2 - box.x1) <= w && std::abs(box.y2 - box.y1) <= h);
+    // The largest such scale: one more and the box would not fit.
+    const double grown = (model().scale + 1.0) / model().scale;
+    QVERIFY(std::abs(box.x2 - box.x1) * grown > w || std::abs(box.y2 - box.y1) * grown > h);
+    QVERIFY(qAbs((box.x1 + box.x2) / 2 - w / 2) < 1e-2);
+  }
+
+  // clang-format off
+  void aFindThatMatchesNothingSaysSo_data() {
+    QTest::addColumn<bool>("component");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("component") << true << "u99" << "No part \"U99\"";
+    QTest::newRow("pin") << false << "u1.9" << "No pin \"U1.9\"";
+  }
+  // clang-format on
+
+  void aFindThatMatchesNothingSaysSo() {
+    QFETCH(bool, component);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    form->SetStatusText("Part:U1");
+    prompts.inputAnswers = {typed};
+    prompts.findAnswer = {typed, QString(), QString()};
+    (component ? form->mnuFindComponet() : form->mnuFindPin())->trigger();
+    QCOMPARE(form->StatusText(), status);
+    QVERIFY(prompts.messages.isEmpty());
   }
 
   void findingANetFitsWithoutTurning() {

@@ -230,7 +230,7 @@ class SearchPanelTest : public QObject {
     form->searchPanel()->setVisible(visible);
     SaveSearchPanelState(*form, *form->searchPanel());
     FakePrompts again;
-    auto next = ShowForm(again);
+    auto next = ShowForm(again, true);
     QVERIFY(next);
     QCOMPARE(int(next->dockWidgetArea(next->searchPanel())), area);
     QCOMPARE(!next->searchPanel()->isHidden(), visible);

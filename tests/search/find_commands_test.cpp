@@ -83,7 +83,11 @@ class FindCommandsTest : public QObject {
              QString("Please Input the Componet(Part) Name e.g. \uFF1AU1\r\n"
                      "Or you can input part.pinNumber e.g.:U1.1"));
     QCOMPARE(int(outcome.view), view);
-    QVERIFY(!outcome.status);  // never writes the status bar
+    // A part found is shown, not described; one missing is named in the status bar.
+    if (part < 0)
+      QCOMPARE(outcome.status, std::optional<QString>("No part \"" + NormaliseInput(typed) + "\""));
+    else
+      QVERIFY(!outcome.status);
     QCOMPARE(model.bottomPins[1].color, std::int16_t{7});
     QCOMPARE(model.hilitTopPins, pins);
     for (ListIndex i : pins) QCOMPARE(model.topPins[i].color, std::int16_t{10});

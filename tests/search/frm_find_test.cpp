@@ -27,14 +27,13 @@ class FrmFindTest : public QObject {
         if (dialog.isVisible()) dialog.reject();
       });
       QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text1));
-      // The caret stands after the "$" and nothing is selected.
-      QCOMPARE(dialog.Text1->cursorPosition(), 1);
-      QVERIFY(!dialog.Text1->hasSelectedText());
+      // The "$" is selected, so that typing replaces it.
+      QCOMPARE(dialog.Text1->selectedText(), QString("$"));
       QTest::keyClicks(dialog.Text1, "12");
       QTest::keyClick(dialog.Text1, Qt::Key_Return);
       QVERIFY(dialog.isVisible());
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text2));
-      QVERIFY(!dialog.Text2->hasSelectedText());
+      QCOMPARE(dialog.Text2->selectedText(), QString("$"));
       QTest::keyClick(dialog.Text2, Qt::Key_Enter);
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text3));
       QTest::keyClick(dialog.Text3, Qt::Key_Return);
@@ -43,7 +42,31 @@ class FrmFindTest : public QObject {
       QTest::keyClick(dialog.Command1, Qt::Key_Space);
     });
     dialog.exec();
-    QCOMPARE(dialog.Fields(), (std::array<QString, 3>{"$12", "$", "$"}));
+    QCOMPARE(dialog.Fields(), (std::array<QString, 3>{"12", "$", "$"}));
+  }
+
+  // clang-format off
+  void enterOnTheFocusedOkConfirms_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter")  << int(Qt::Key_Enter);
+  }
+  // clang-format on
+
+  void enterOnTheFocusedOkConfirms() {
+    QFETCH(int, key);
+    frmFind dialog(15);
+    QTimer::singleShot(0, &dialog, [&] {
+      const auto closeAnyway = qScopeGuard([&] {
+        if (dialog.isVisible()) dialog.reject();
+      });
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text1));
+      QTest::keyClicks(dialog.Text1, "28");
+      dialog.Command1->setFocus();
+      QTest::keyClick(dialog.Command1, Qt::Key(key));
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Fields()[0], QString("28"));
   }
 
   // clang-format off

@@ -28,7 +28,6 @@ class BoardWindowFixture : public QObject {
   void initTestCase() { smallBoard = WriteSmallBoard(dir); }
 
   void init() {
-    ClearSettings();
     prompts = FakePrompts();
     form = ShowForm(prompts);
     QVERIFY(form);

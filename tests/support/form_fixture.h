@@ -12,8 +12,8 @@
 
 namespace velmora::test {
 
-// Windows made by tests keep their settings in a temporary folder, never the user's. A fixture
-// empties it before each test (ClearSettings) so that nothing carries from one test to the next.
+// Points the program's settings at a folder of the test run's own, never the user's; the folder
+// lives as long as the test program.
 inline void UseTemporarySettings() {
   static QTemporaryDir dir;
   QStandardPaths::setTestModeEnabled(true);
@@ -21,14 +21,11 @@ inline void UseTemporarySettings() {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 }
 
-inline void ClearSettings() {
+// Null when the window never came up on the screen. The window starts from empty settings
+// unless keepSettings, when it reads what the last window wrote.
+inline std::unique_ptr<Form1> ShowForm(FakePrompts& prompts, bool keepSettings = false) {
   UseTemporarySettings();
-  QSettings().clear();
-}
-
-// Null when the window never came up on the screen.
-inline std::unique_ptr<Form1> ShowForm(FakePrompts& prompts) {
-  UseTemporarySettings();
+  if (!keepSettings) QSettings().clear();
   auto form = std::make_unique<Form1>();
   form->SetPrompts(&prompts);
   form->show();

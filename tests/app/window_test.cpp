@@ -1,0 +1,243 @@
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+#include <QtTest>
+
+#include "app/form1.h"
+#include "app/window_settings.h"
+#include "interaction/frm_nail_detail.h"
+#include "interaction/picking.h"
+#include "tests/support/board_window_fixture.h"
+#include "view/palette.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+// The window as a user meets it today: resized, on a screen at 200 %, reopened the next day,
+// clicked at the fitted view, and with long texts.
+class WindowTest : public BoardWindowFixture {
+  Q_OBJECT
+
+ private:
+  double Tpp() const { return form->TwipsPerPixel(); }
+
+  // The board point (in the board's own units) at the canvas centre.
+  QPointF CentreInBoardUnits() {
+    const double s = model().scale;
+    return QPointF((form->view().picture1.Width() / 2 - model().boardRefX) / s,
+                   (form->view().picture1.Height() / 2 - model().boardRefY) / s);
+  }
+
+  // The canvas pixel (device pixels) of a point in twips.
+  QPoint CanvasPixel(double x, double y) {
+    const double t = form->view().picture1.TwipsPerPixel();
+    return QPoint(int(std::floor(x / t)), int(std::floor(y / t)));
+  }
+
+ private slots:
+  void resizeRedrawsAtTheNewSizeKeepingTheCentre() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const QPointF centre = CentreInBoardUnits();
+    form->resize(1600, 1000);
+    QTRY_VERIFY(form->Picture1()->width() == form->centralWidget()->width());
+    form->ApplyResize();
+    QVERIFY(form->Picture1()->width() > 1000);
+    QVERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
+    QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
+    // The outline, now beyond the old canvas's corner, is drawn: no stale background there.
+    const QImage& image = form->view().picture1.Image();
+    const OutlinePoint b = model().outline[1];
+    const OutlinePoint c = model().outline[2];
+    QVERIFY(CanvasPixel(b.x, b.y).x() > 616);
+    QCOMPARE(image.pixel(CanvasPixel(b.x, (b.y + c.y) / 2)), kOutlineColor);
+    // The navigator's view box stays inside the navigator, all four sides.
+    const QImage& nav = form->view().picNavigate.Image();
+    int boxPixels = 0;
+    for (int x = 0; x < nav.width(); ++x)
+      boxPixels += nav.pixel(x, nav.height() - 1) == 0xFFFFFFFFu;
+    QVERIFY(boxPixels > nav.width() / 2);
+  }
+
+  void aDragOfTheFrameRedrawsOnceAfterwards() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const QPointF centre = CentreInBoardUnits();
+    // Many resizes in a row are settled together, from the size before the first of them.
+    for (int step = 1; step <= 5; ++step) {
+      form->resize(form->width() + 20, form->height() + 10);
+      QTRY_VERIFY(qAbs(form->Picture1()->width() - form->centralWidget()->width()) <= 1);
+    }
+    QTRY_VERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
+    QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
+  }
+
+  void canvasDrawsAtDevicePixels() {
+    const double dpr = form->Picture1()->devicePixelRatioF();
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) QCOMPARE(dpr, 2.0);
+    Canvas& canvas = form->view().picture1;
+    QCOMPARE(canvas.PixelSize(), form->Picture1()->size() * dpr);
+    QCOMPARE(canvas.TwipsPerPixel(), Tpp() / dpr);
+    // A line one twip wide is one device pixel wide, at any ratio.
+    canvas.Cls();
+    canvas.Box(3000, 1000, 3001, 2000, 0xFFFFFFFFu);
+    const QImage& image = canvas.Image();
+    const int row = CanvasPixel(0, 1500).y();
+    int lit = 0;
+    for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, row) == 0xFFFFFFFFu;
+    QCOMPARE(lit, 1);
+    // Mouse positions stay logical: a pixel of the widget is Tpp twips.
+    QCOMPARE(form->Picture1()->ToTwips(QPointF(10, 0)).x(), 10 * Tpp());
+  }
+
+  void settingsWrittenInOneRunAreReadInTheNext() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    form->chkShowPartName()->setChecked(true);
+    form->chkEnableRightMouse()->setChecked(true);
+    form->resize(380, 280);
+    QTRY_COMPARE(form->size(), QSize(380, 280));
+    form->SaveWindowSettings();
+    form.reset();
+    form = ShowForm(prompts, true);
+    QVERIFY(form);
+    QCOMPARE(form->size(), QSize(380, 280));
+    QVERIFY(form->chkShowPartName()->isChecked());
+    QVERIFY(form->chkEnableRightMouse()->isChecked());
+    const QString path = QFileInfo(smallBoard).absoluteFilePath();
+    QCOMPARE(form->RecentBoards(), QStringList{path});
+    QCOMPARE(form->mnuFileRecent()->actions().first()->text(), path);
+    QCOMPARE(QSettings().value("window/lastFolder").toString(), QFileInfo(path).absolutePath());
+  }
+
+  void recentListGreysGoneFilesAndClears() {
+    const QString gone = WriteSmallBoard(dir, "gone.vz");
+    QVERIFY(form->OpenBoardFile(gone));
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(QFile::remove(gone));
+    emit form->mnuFileRecent()->aboutToShow();
+    const QList<QAction*> entries = form->mnuFileRecent()->actions();
+    QCOMPARE(entries[0]->text(), QFileInfo(smallBoard).absoluteFilePath());
+    QVERIFY(entries[0]->isEnabled());
+    QVERIFY(!entries[1]->isEnabled());
+    form->mnuFileRecentClear()->trigger();
+    QVERIFY(form->RecentBoards().isEmpty());
+    QVERIFY(QSettings().value("window/recent").toStringList().isEmpty());
+  }
+
+  void recentListKeepsEightNewestFirst() {
+    QStringList recent;
+    for (int i = 0; i < 10; ++i) recent = AddRecentBoard(recent, QString("/b/%1.vz").arg(i));
+    recent = AddRecentBoard(recent, "/b/5.vz");
+    QCOMPARE(recent, (QStringList{"/b/5.vz", "/b/9.vz", "/b/8.vz", "/b/7.vz", "/b/6.vz", "/b/4.vz",
+                                  "/b/3.vz", "/b/2.vz"}));
+  }
+
+  // clang-format off
+  void fitOnScreen_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("fitted");
+    const QRect screen(0, 30, 1000, 700);
+    QTest::newRow("inside stays")   << QRect(100, 100, 600, 400)   << QRect(100, 100, 600, 400);
+    QTest::newRow("too large")      << QRect(0, 0, 1600, 1000)     << QRect(0, 30, 1000, 700);
+    QTest::newRow("off the right")  << QRect(900, 100, 600, 400)   << QRect(400, 100, 600, 400);
+    QTest::newRow("off the top")    << QRect(100, -500, 600, 400)  << QRect(100, 30, 600, 400);
+    QTest::newRow("on no screen")   << QRect(5000, 5000, 600, 400) << QRect(400, 330, 600, 400);
+  }
+  // clang-format on
+
+  void fitOnScreen() {
+    QFETCH(QRect, frame);
+    QFETCH(QRect, fitted);
+    QCOMPARE(FitOnScreen(frame, QRect(0, 30, 1000, 700)), fitted);
+  }
+
+  // clang-format off
+  void aClickNearAPinAtTheFittedViewPicksIt_data() {
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<double>("offPixels");
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("top, 3 px off")    << true  << 3.0 << true;
+    QTest::newRow("top, 4 px off")    << true  << 4.0 << true;
+    QTest::newRow("top, 5 px off")    << true  << 5.0 << false;
+    QTest::newRow("bottom, 3 px off") << false << 3.0 << true;
+    QTest::newRow("bottom, 5 px off") << false << 5.0 << false;
+  }
+  // clang-format on
+
+  void aClickNearAPinAtTheFittedViewPicksIt() {
+    QFETCH(bool, top);
+    QFETCH(double, offPixels);
+    QFETCH(bool, picked);
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    if (!top) form->mnuTurn()->trigger();
+    // Pins smaller than a pixel: the hit square alone would never be hit.
+    QVERIFY(double(model().scale) / model().pinSize < Tpp());
+    // U1.2 on top, J1.1 below: neither shares its place with a nail.
+    const std::vector<PinRecord>& pins = top ? model().topPins : model().bottomPins;
+    const ListIndex index = top ? 1 : 0;
+    const PinRecord pin = pins[static_cast<size_t>(index)];
+    QCOMPARE(PinKey(pin), QString(top ? "U1.2" : "J1.1"));
+    const auto x = static_cast<float>(pin.x);
+    const auto y = static_cast<float>(pin.y + offPixels * Tpp());
+    form->Picture1_MouseDown(1, x, y);
+    form->Picture1_MouseUp(1, x, y);
+    const std::vector<ListIndex>& hilit = top ? model().hilitTopPins : model().hilitBottomPins;
+    if (picked) {
+      QCOMPARE(hilit, std::vector<ListIndex>{index});
+      QCOMPARE(form->StatusText(), PinStatusText(pin));
+      QCOMPARE(pins[static_cast<size_t>(index)].color, model().highlightColor);
+    } else {
+      QVERIFY(hilit.empty());
+      QVERIFY(form->StatusText() != PinStatusText(pin));
+    }
+  }
+
+  void equalDistancesTakeTheLowerIndex() {
+    BoardModel board;
+    board.showingTop = true;
+    board.scale = 100;
+    board.topPins = {PinRecord{100, 0, 1, "1", "A", 1, "N1", 7},
+                     PinRecord{-100, 0, 2, "2", "B", 1, "N2", 7}};
+    QCOMPARE(PickPinAndNailNear(board, 0, 0, 100),
+             std::optional<QString>(PinStatusText(board.topPins[0])));
+    QCOMPARE(board.hilitTopPins, std::vector<ListIndex>{0});
+    QVERIFY(!PickPinAndNailNear(board, 0, 0, 99.9));
+  }
+
+  void longStatusTextIsElidedWithTheWholeInATooltip() {
+    const QString text = "Net:" + QString(600, 'N');
+    form->SetStatusText(text);
+    QCOMPARE(form->StatusText(), text);
+    QLabel* panel = form->stbBar()->findChild<QLabel*>();
+    QVERIFY(panel->text() != text);
+    QVERIFY(panel->text().endsWith(QChar(0x2026)));
+    QCOMPARE(panel->toolTip(), text);
+    QVERIFY(form->stbBar()->width() <= form->centralWidget()->width());
+    // A new board starts with no status text from the last.
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    QCOMPARE(form->StatusText(), QString());
+  }
+
+  void aMissingFileIsNamedBeneathTheMessage() {
+    const QString path = QDir(dir.path()).filePath("nowhere.vz");
+    QVERIFY(!form->OpenBoardFile(path));
+    QCOMPARE(prompts.messages,
+             QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
+  }
+
+  void aLongNetKeepsTheNailWindowOnTheScreen() {
+    frmNailDetail window(Tpp());
+    const QString net = "Net:" + QString(2100, 'W');
+    window.Fill(NailDetail{"Nail:1", net, {"U1.1"}});
+    const int screenWidth = window.screen()->availableGeometry().width();
+    QVERIFY(window.width() <= screenWidth);
+    QVERIFY(window.labNet->geometry().right() < window.width());
+    QCOMPARE(window.labNet->toolTip(), net);
+    QVERIFY(window.labNet->text().contains(QChar(0x2026)));
+    // A short net afterwards is shown whole, without the last one's tooltip.
+    window.Fill(NailDetail{"Nail:2", "Net:GND", {}});
+    QCOMPARE(window.labNet->text(), QString("Net:GND"));
+    QVERIFY(window.labNet->toolTip().isEmpty());
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
