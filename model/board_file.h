@@ -73,8 +73,9 @@ struct BoardFileData {
 
 // Reads and converts the whole board. Throws BoardFileError and nothing else: an empty layout
 // table, a damaged file and a lack of memory are all one. Peak memory stays within
-// kBoardMemoryPerFileByte times the file's size plus kBoardMemoryAllowance (see the Jet reader's
-// bounds; the largest boards we know of come to well under a tenth of it).
+// kBoardMemoryPerFileByte times the file's size plus kBoardMemoryAllowance: a 7.5 MB board of
+// 100,000 pins exports at 11 times its size, and the worst table the reader accepts (rows of
+// nothing but NULLs) costs 34 times the file.
 BoardFileData ReadBoardFile(const QString& path);
 // As ReadBoardFile, from bytes already in memory; fileName stands for the file in messages.
 BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName);
