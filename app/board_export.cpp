@@ -1,8 +1,12 @@
 #include "app/board_export.h"
 
+#include <sys/stat.h>
+
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <new>
 
 #include "model/board_file.h"
 #include "model/numbers.h"
@@ -15,6 +19,19 @@ namespace {
 constexpr double kExportTwipsPerPixel = 15;
 // The navigator's size before the first layout sizes it.
 constexpr TwipsRect kNavigatorDesign{1320, 720, 1815, 1455};
+
+// Whether the output would land on the input: the same file however it is named (links, "..").
+bool SameFile(const QString& a, const QString& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+      ::stat(QFile::encodeName(b).constData(), &second) != 0) {
+    return false;  // the output does not exist yet
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+int Draw(const ExportRequest& request, QTextStream& err);
 
 }  // namespace
 
@@ -47,6 +64,26 @@ bool ParseExportArguments(const QStringList& arguments, ExportRequest& request, 
 }
 
 int ExportPng(const ExportRequest& request, QTextStream& err) {
+  if (SameFile(request.outPath, request.boardPath)) {
+    err << "'" << request.outPath
+        << "': the picture would overwrite the board file it is drawn from\n";
+    return 2;
+  }
+  try {
+    return Draw(request, err);
+  } catch (const std::bad_alloc&) {
+    err << "'" << QFileInfo(request.boardPath).fileName()
+        << "': the picture needs more memory than is available\n";
+  } catch (const std::exception& error) {
+    err << "'" << QFileInfo(request.boardPath).fileName()
+        << "': the picture cannot be drawn: " << error.what() << "\n";
+  }
+  return 2;
+}
+
+namespace {
+
+int Draw(const ExportRequest& request, QTextStream& err) {
   BoardModel model;
   BoardView view;
   const QSize size = request.size;
@@ -86,11 +123,17 @@ int ExportPng(const ExportRequest& request, QTextStream& err) {
     painter.drawImage(px(navigator.left), px(navigator.top - canvasRect.top),
                       view.picNavigate.Image());
   }
-  if (!image.save(request.outPath, "PNG")) {
-    err << "'" << request.outPath << "': the picture could not be written\n";
+  // Written beside the target and renamed into place: a failed export leaves no half file, and
+  // a file in the way is replaced only by a whole picture.
+  QSaveFile file(request.outPath);
+  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
+    err << "'" << request.outPath << "': the picture could not be written: " << file.errorString()
+        << "\n";
     return 2;
   }
   return 0;
 }
+
+}  // namespace
 
 }  // namespace velmora

@@ -1,5 +1,8 @@
 #include "app/table_dump.h"
 
+#include <QFileInfo>
+#include <new>
+
 #include "jet/jet_reader.h"
 
 namespace velmora {
@@ -34,6 +37,19 @@ int RunDumpTable(const QString& path, const QString& table, QTextStream& out, QT
     return 0;
   } catch (const JetError& error) {
     err << error.message() << '\n';
+    err.flush();
+    return 2;
+  } catch (const std::bad_alloc&) {
+    // Rows already written stay written; the message says the dump is not whole.
+    out.flush();
+    err << "'" << QFileInfo(path).fileName() << "': table '" << table
+        << "' needs more memory than is available\n";
+    err.flush();
+    return 2;
+  } catch (const std::exception& error) {
+    out.flush();
+    err << "'" << QFileInfo(path).fileName() << "': table '" << table
+        << "' cannot be dumped: " << error.what() << '\n';
     err.flush();
     return 2;
   }

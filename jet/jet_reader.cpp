@@ -6,10 +6,14 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -71,6 +75,11 @@ struct Span {
 constexpr int kMaxTableDefPages = 512;
 constexpr int kMaxOverflowHops = 16;
 constexpr int kMaxColumns = 4096;
+// Values one table may produce per byte of the file (plus a constant): a board row of eight
+// columns takes some 50 bytes, so real tables stay near 0.2. At 32 bytes a value this bounds a
+// table's values to 32 times the file.
+constexpr std::size_t kValuesPerFileByte = 1;
+constexpr std::size_t kValueAllowance = std::size_t{1} << 20;
 
 QString ShortestDouble(double value) {
   char buffer[64];
@@ -163,10 +172,24 @@ struct CatalogEntry {
   std::uint32_t tdefPage = 0;
 };
 
+// What one table's long values have cost so far. Jet stores each long value once, so a chain is
+// followed once: a header seen before takes the bytes already read, and a chain that runs into a
+// row of another chain is damage. Every long-value row is thus visited at most once a table.
+struct LongValueWalk {
+  std::unordered_map<std::uint64_t, QByteArray> values;      // by header word and first pointer
+  std::unordered_map<std::uint32_t, std::size_t> chainRows;  // row pointer -> chain number
+  std::size_t chains = 0;
+};
+
 }  // namespace
 
 struct JetDatabaseImpl {
+  // The file's bytes: a private mapping of the file (Open), or bytes handed over (FromBytes).
+  std::unique_ptr<QFile> file;
   QByteArray bytes;
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  mutable std::atomic<std::uint64_t> rowLookups{0};
   QString displayName;
   const jet::Layout* layout = &jet::kJet4;
   int version = 4;
@@ -186,18 +209,20 @@ struct JetDatabaseImpl {
     if (page >= pageCount) {
       Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
     }
-    return Span{reinterpret_cast<const std::uint8_t*>(bytes.constData()) +
-                    static_cast<std::size_t>(page) * pageSize,
-                pageSize};
+    return Span{data + static_cast<std::size_t>(page) * pageSize, pageSize};
   }
 
   void ParseHeader();
+  // Runs a read of the file's structures, turning what goes wrong into one JetError that names
+  // the file and the place ("table 'pin'", "the table catalog").
+  template <typename Body>
+  auto Guard(const QString& place, Body&& read) const -> decltype(read());
   void ReadCatalog();
   TableDef LoadTableDef(std::uint32_t page, const QString& name) const;
   std::vector<std::uint32_t> TablePages(const TableDef& def) const;
   Span RowOnPage(std::uint32_t pointer, bool forLongValue) const;
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
-  QByteArray LongValue(Span header) const;
+  QByteArray LongValue(Span header, LongValueWalk& walk) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
   void ReadRows(const TableDef& def, const std::vector<int>& selected, JetRows& rows) const;
   Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
@@ -292,6 +317,7 @@ class RowDecoder {
   std::optional<QStringDecoder> decoder_;
   std::vector<std::size_t> offsets_;
   std::size_t longValueBytes_ = 0;
+  LongValueWalk longValues_;
   // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
   // repeat the same few side, part and pin names, and shared strings cost no allocation.
   std::vector<TextCache> texts_;
@@ -428,11 +454,11 @@ JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span va
     case JetType::kText: return JetValue(Text(slot, value.data, value.size));
     case JetType::kMemo:
     case JetType::kOle: {
-      QByteArray data = db_.LongValue(value);
+      QByteArray data = db_.LongValue(value, longValues_);
       // Jet stores each long value once, so together they cannot outgrow the file; rows that
       // all point at one long chain would otherwise multiply it.
       longValueBytes_ += static_cast<std::size_t>(data.size());
-      if (longValueBytes_ > 2 * static_cast<std::size_t>(db_.bytes.size()) + (1u << 20)) {
+      if (longValueBytes_ > 2 * db_.size + (1u << 20)) {
         Fail(QStringLiteral("the table's memo values add up to more than the file holds"));
       }
       if (column.type == JetType::kOle) return JetValue(std::move(data));
@@ -449,8 +475,6 @@ JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span va
 }  // namespace
 
 void JetDatabaseImpl::ParseHeader() {
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-  const std::size_t size = static_cast<std::size_t>(bytes.size());
   if (size < jet::kMaskedRegionOffset + 128 || data[0] != jet::kPageHeader ||
       std::memcmp(data + jet::kMagicOffset, jet::kMagic, sizeof jet::kMagic) != 0) {
     if (size >= jet::kVersionOffset + 1 &&
@@ -487,7 +511,10 @@ void JetDatabaseImpl::ParseHeader() {
       Le32(region.data() + jet::kDatabaseKeyOffset - jet::kMaskedRegionOffset);
   if (key != 0) {
     // Encoded database: every page but the header is RC4-encrypted with a page-specific key.
-    auto* writable = reinterpret_cast<std::uint8_t*>(bytes.data());
+    // A private mapping is copy-on-write; bytes handed over are detached from the caller's.
+    auto* writable =
+        file ? const_cast<std::uint8_t*>(data) : reinterpret_cast<std::uint8_t*>(bytes.data());
+    data = writable;
     for (std::uint32_t page = 1; page < pageCount; ++page) {
       jet::MaskPage(key, page, writable + static_cast<std::size_t>(page) * pageSize, pageSize);
     }
@@ -540,6 +567,7 @@ Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const 
 
 Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
                             bool forLongValue) const {
+  rowLookups.fetch_add(1, std::memory_order_relaxed);
   const Span page = PageSpan(pageNumber);
   if (page.data[0] != jet::kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
@@ -561,39 +589,48 @@ Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
   return Span{page.data + start, end - start};
 }
 
-QByteArray JetDatabaseImpl::LongValue(Span header) const {
+QByteArray JetDatabaseImpl::LongValue(Span header, LongValueWalk& walk) const {
   const std::uint32_t word = header.U32(0, "long-value header");
   const std::size_t length = word & jet::kLongValueLengthMask;
   const std::uint32_t kind = word & jet::kLongValueKindMask;
-  if (length > static_cast<std::size_t>(bytes.size())) {
+  if (length > size) {
     Fail(QStringLiteral("a memo value claims %1 bytes, more than the file holds").arg(length));
   }
   if (kind == jet::kLongValueInline) {
-    const Span data = header.Sub(jet::kLongValueHeaderSize, length, "inline memo value");
-    return QByteArray(reinterpret_cast<const char*>(data.data), static_cast<qsizetype>(length));
+    const Span value = header.Sub(jet::kLongValueHeaderSize, length, "inline memo value");
+    return QByteArray(reinterpret_cast<const char*>(value.data), static_cast<qsizetype>(length));
   }
   std::uint32_t pointer = header.U32(4, "long-value pointer");
+  const std::uint64_t key = (static_cast<std::uint64_t>(word) << 32) | pointer;
+  if (const auto known = walk.values.find(key); known != walk.values.end()) return known->second;
+  QByteArray result;
   if (kind == jet::kLongValueOneRow) {
     const Span row = RowOnPage(pointer, true);
     if (row.size < length) Fail(QStringLiteral("a memo value is shorter than its header says"));
-    return QByteArray(reinterpret_cast<const char*>(row.data), static_cast<qsizetype>(length));
-  }
-  if (kind != jet::kLongValueChain)
-    Fail(QStringLiteral("a memo value has an unknown storage kind"));
-  QByteArray result;
-  std::unordered_set<std::uint32_t> visited;
-  while (static_cast<std::size_t>(result.size()) < length) {
-    if (pointer == 0) Fail(QStringLiteral("a memo value is shorter than its header says"));
-    if (!visited.insert(pointer).second) {
-      Fail(QStringLiteral("a memo value's page chain runs in a circle"));
+    result = QByteArray(reinterpret_cast<const char*>(row.data), static_cast<qsizetype>(length));
+  } else if (kind == jet::kLongValueChain) {
+    const std::size_t chain = ++walk.chains;
+    while (static_cast<std::size_t>(result.size()) < length) {
+      if (pointer == 0) Fail(QStringLiteral("a memo value is shorter than its header says"));
+      const auto [seen, added] = walk.chainRows.try_emplace(pointer, chain);
+      if (!added) {
+        Fail(seen->second == chain
+                 ? QStringLiteral("a memo value's page chain runs in a circle")
+                 : QStringLiteral("two memo values share the long-value row %1 of page %2")
+                       .arg(pointer & jet::kRowIndexMask)
+                       .arg(pointer >> 8));
+      }
+      const Span row = RowOnPage(pointer, true);
+      const std::uint32_t next = row.U32(0, "long-value chain pointer");
+      const std::size_t chunk =
+          std::min(row.size - 4, length - static_cast<std::size_t>(result.size()));
+      result.append(reinterpret_cast<const char*>(row.data + 4), static_cast<qsizetype>(chunk));
+      pointer = next;
     }
-    const Span row = RowOnPage(pointer, true);
-    const std::uint32_t next = row.U32(0, "long-value chain pointer");
-    const std::size_t chunk =
-        std::min(row.size - 4, length - static_cast<std::size_t>(result.size()));
-    result.append(reinterpret_cast<const char*>(row.data + 4), static_cast<qsizetype>(chunk));
-    pointer = next;
+  } else {
+    Fail(QStringLiteral("a memo value has an unknown storage kind"));
   }
+  walk.values.emplace(key, result);
   return result;
 }
 
@@ -771,7 +808,7 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
   const std::vector<std::uint32_t> pages = TablePages(def);
   // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
   // produce by the size of the file.
-  const std::size_t valueBudget = 8 * static_cast<std::size_t>(bytes.size()) + (1u << 20);
+  const std::size_t valueBudget = kValuesPerFileByte * size + kValueAllowance;
   // The stored row count may be stale or false, so it only sizes the first allocation, within
   // the budget.
   rows.width_ = selected.size();
@@ -830,6 +867,17 @@ void JetDatabaseImpl::ReadCatalog() {
   const std::size_t name = 1;
   const std::size_t type = 2;
   const std::size_t flags = 3;
+  // Id and Flags are stored as Long; a catalog that holds them otherwise must still hold whole
+  // numbers that fit, or converting them would be undefined.
+  const auto whole = [](const std::optional<double>& value, const QString& object,
+                        const char* column) -> std::int64_t {
+    if (!(*value >= std::numeric_limits<std::int32_t>::min() &&
+          *value <= std::numeric_limits<std::uint32_t>::max() && std::trunc(*value) == *value)) {
+      Fail(QStringLiteral("the %1 of object '%2' is %3, not a 32-bit whole number")
+               .arg(QLatin1String(column), object, ShortestDouble(*value)));
+    }
+    return static_cast<std::int64_t>(*value);
+  };
   for (const auto& row : objects.rows) {
     const auto typeValue = NumberOf(row[type]);
     const auto idValue = NumberOf(row[id]);
@@ -839,13 +887,13 @@ void JetDatabaseImpl::ReadCatalog() {
       continue;
     }
     const std::uint32_t flagBits =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(flagsValue.value_or(0)));
+        flagsValue ? static_cast<std::uint32_t>(whole(flagsValue, *tableName, "Flags")) : 0;
+    const std::uint32_t page =
+        static_cast<std::uint32_t>(whole(idValue, *tableName, "Id")) & jet::kObjectIdPageMask;
     if ((flagBits & (jet::kObjectSystem | jet::kObjectHidden)) != 0 ||
         tableName->startsWith(QLatin1Char('~'))) {
       continue;
     }
-    const auto page =
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(*idValue)) & jet::kObjectIdPageMask;
     tables.push_back(CatalogEntry{*tableName, page});
   }
 }
@@ -857,34 +905,62 @@ const CatalogEntry& JetDatabaseImpl::Find(const QString& table) const {
   throw JetError(Prefix() + QStringLiteral(" has no table '%1'").arg(table));
 }
 
+template <typename Body>
+auto JetDatabaseImpl::Guard(const QString& place, Body&& read) const -> decltype(read()) {
+  try {
+    return read();
+  } catch (const JetError&) {
+    throw;
+  } catch (const Damage& damage) {
+    Throw(place + QStringLiteral(" is damaged: ") + damage.message);
+  } catch (const std::bad_alloc&) {
+    Throw(place + QStringLiteral(" needs more memory than is available"));
+  } catch (const std::exception& error) {
+    Throw(place + QStringLiteral(" cannot be read: ") + QString::fromLocal8Bit(error.what()));
+  }
+}
+
 // ---- public interface ----
 
 JetDatabase::JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl) : impl_(std::move(impl)) {}
 
 JetDatabase JetDatabase::Open(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  QFile file(path);
+  auto impl = std::make_shared<JetDatabaseImpl>();
+  impl->displayName = QFileInfo(path).fileName();
+  impl->file = std::make_unique<QFile>(path);
+  QFile& file = *impl->file;
   if (!file.open(QIODevice::ReadOnly)) {
-    throw JetError(QStringLiteral("'%1' cannot be opened: %2").arg(name, file.errorString()));
+    throw JetError(impl->Prefix() + QStringLiteral(" cannot be opened: ") + file.errorString());
   }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw JetError(QStringLiteral("'%1' cannot be read: %2").arg(name, file.errorString()));
+  // Mapped, not read: only the pages a read touches cost memory, and the header is checked
+  // before anything else is looked at. A device or pipe has no size and reads as no database.
+  const qint64 fileSize = file.size();
+  if (fileSize > 0) {
+    const uchar* mapped = file.map(0, fileSize, QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+      throw JetError(impl->Prefix() + QStringLiteral(" cannot be read: ") + file.errorString());
+    }
+    impl->data = mapped;
+    impl->size = static_cast<std::size_t>(fileSize);
   }
-  return FromBytes(std::move(bytes), name);
+  impl->ParseHeader();
+  impl->Guard(QStringLiteral("the table catalog"), [&] { impl->ReadCatalog(); });
+  return JetDatabase(std::move(impl));
 }
 
 JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName) {
   auto impl = std::make_shared<JetDatabaseImpl>();
   impl->bytes = std::move(bytes);
+  impl->data = reinterpret_cast<const std::uint8_t*>(impl->bytes.constData());
+  impl->size = static_cast<std::size_t>(impl->bytes.size());
   impl->displayName = displayName;
   impl->ParseHeader();
-  try {
-    impl->ReadCatalog();
-  } catch (const Damage& damage) {
-    impl->Throw(QStringLiteral("the table catalog is damaged: ") + damage.message);
-  }
+  impl->Guard(QStringLiteral("the table catalog"), [&] { impl->ReadCatalog(); });
   return JetDatabase(std::move(impl));
+}
+
+std::uint64_t JetDatabase::RowLookups() const {
+  return impl_->rowLookups.load(std::memory_order_relaxed);
 }
 
 int JetDatabase::jetVersion() const { return impl_->version; }
@@ -906,29 +982,20 @@ bool JetDatabase::HasTable(const QString& name) const {
 
 std::vector<JetColumn> JetDatabase::Columns(const QString& table) const {
   const CatalogEntry& entry = impl_->Find(table);
-  try {
-    return impl_->LoadTableDef(entry.tdefPage, entry.name).columns;
-  } catch (const Damage& damage) {
-    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
-  }
+  return impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
+                      [&] { return impl_->LoadTableDef(entry.tdefPage, entry.name).columns; });
 }
 
 JetTable JetDatabase::ReadTable(const QString& table) const {
   const CatalogEntry& entry = impl_->Find(table);
-  try {
-    return impl_->Read(entry, nullptr);
-  } catch (const Damage& damage) {
-    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
-  }
+  return impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
+                      [&] { return impl_->Read(entry, nullptr); });
 }
 
 JetTable JetDatabase::ReadTable(const QString& table, const QStringList& columns) const {
   const CatalogEntry& entry = impl_->Find(table);
-  try {
-    return impl_->Read(entry, &columns);
-  } catch (const Damage& damage) {
-    impl_->Throw(QStringLiteral("table '%1' is damaged: ").arg(entry.name) + damage.message);
-  }
+  return impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
+                      [&] { return impl_->Read(entry, &columns); });
 }
 
 int JetTable::ColumnIndex(const QString& columnName) const {

@@ -1,7 +1,11 @@
 #pragma once
 // Read-only access to Jet 3 (Access 97) and Jet 4 (Access 2000/2003) database files, the
-// container of every board file. The whole file is held in memory; every structure read from it
-// is bounds-checked, so a damaged or hostile file ends in a JetError, never in a crash or a hang.
+// container of every board file. The file is mapped, not read, and its header checked first;
+// every structure read from it is bounds-checked, so a damaged or hostile file ends in a
+// JetError, never in a crash or a hang. Work and memory follow the file's size: a row of the file
+// is looked up a small constant number of times per table read (long-value chains are followed
+// once), and one table read holds at most one value (32 bytes) per byte of the file plus a
+// million, its memo bytes at most twice the file; past that the read is refused naming the table.
 
 #include <QByteArray>
 #include <QString>
@@ -144,6 +148,9 @@ class JetDatabase {
   static JetDatabase Open(const QString& path);
   // As Open, from bytes already in memory; displayName stands for the file in messages.
   static JetDatabase FromBytes(QByteArray bytes, const QString& displayName);
+
+  // Rows looked up in the file's pages since it was opened: the measure of a read's work.
+  std::uint64_t RowLookups() const;
 
   int jetVersion() const;  // 3 or 4
   int codePage() const;    // used for Jet 3 text

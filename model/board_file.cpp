@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
 
 #include "jet/jet_reader.h"
 #include "model/board_schema.h"
@@ -183,28 +184,55 @@ void ReadNails(const TableReader& t, BoardFileData& data) {
 
 }  // namespace
 
-BoardFileData ReadBoardFile(const QString& path) {
-  const QString fileName = QFileInfo(path).fileName();
+namespace {
+
+BoardFileData ReadBoard(const JetDatabase& db, const QString& fileName) {
+  BoardFileData data;
+  using namespace board;
+  ReadLayout(TableReader(db, fileName, kLayoutTable, {kLayoutX, kLayoutY, kLayoutR}), data);
+  if (data.layout.empty()) {
+    throw BoardFileError(
+        QString("'%1': the layout table is empty: the board has no outline").arg(fileName));
+  }
+  ReadPins(
+      TableReader(db, fileName, kPinTable,
+                  {kPinX, kPinY, kPinNumber, kPinLayer, kPinName, kPinNet, kPinPart, kPinSide}),
+      data);
+  ReadNails(TableReader(db, fileName, kNailTable,
+                        {kNailX, kNailY, kNailGrid, kNailName, kNailNet, kNailType, kNailSide}),
+            data);
+  return data;
+}
+
+// Every failure of a load leaves as a BoardFileError: the window and the command line have one
+// error to show, and running out of memory loses nothing.
+template <typename Load>
+BoardFileData Guarded(const QString& fileName, Load&& load) {
   try {
-    const JetDatabase db = JetDatabase::Open(path);
-    BoardFileData data;
-    using namespace board;
-    ReadLayout(TableReader(db, fileName, kLayoutTable, {kLayoutX, kLayoutY, kLayoutR}), data);
-    if (data.layout.empty()) {
-      throw BoardFileError(
-          QString("'%1': the layout table is empty: the board has no outline").arg(fileName));
-    }
-    ReadPins(
-        TableReader(db, fileName, kPinTable,
-                    {kPinX, kPinY, kPinNumber, kPinLayer, kPinName, kPinNet, kPinPart, kPinSide}),
-        data);
-    ReadNails(TableReader(db, fileName, kNailTable,
-                          {kNailX, kNailY, kNailGrid, kNailName, kNailNet, kNailType, kNailSide}),
-              data);
-    return data;
+    return load();
+  } catch (const BoardFileError&) {
+    throw;
   } catch (const JetError& error) {
     throw BoardFileError(error.message());
+  } catch (const std::bad_alloc&) {
+    throw BoardFileError(
+        QString("'%1': the board needs more memory than is available").arg(fileName));
+  } catch (const std::exception& error) {
+    throw BoardFileError(QString("'%1': the board cannot be read: %2")
+                             .arg(fileName, QString::fromLocal8Bit(error.what())));
   }
+}
+
+}  // namespace
+
+BoardFileData ReadBoardFile(const QString& path) {
+  const QString fileName = QFileInfo(path).fileName();
+  return Guarded(fileName, [&] { return ReadBoard(JetDatabase::Open(path), fileName); });
+}
+
+BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName) {
+  return Guarded(fileName,
+                 [&] { return ReadBoard(JetDatabase::FromBytes(bytes, fileName), fileName); });
 }
 
 }  // namespace velmora

@@ -3,7 +3,9 @@
 // sets the loader works from. Every value the loader uses is converted strictly here: a null, a
 // number that is not one, or a pin number out of range is an error naming table, row and column.
 
+#include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -69,7 +71,18 @@ struct BoardFileData {
   std::vector<NailRow> topNails;       // tb "(T)"
 };
 
-// Reads and converts the whole board. Throws BoardFileError; an empty layout table is one.
+// Reads and converts the whole board. Throws BoardFileError and nothing else: an empty layout
+// table, a damaged file and a lack of memory are all one. Peak memory stays within
+// kBoardMemoryPerFileByte times the file's size plus kBoardMemoryAllowance: a 7.5 MB board of
+// 100,000 pins exports at 11 times its size, and the worst table the reader accepts (rows of
+// nothing but NULLs) costs 34 times the file.
 BoardFileData ReadBoardFile(const QString& path);
+// As ReadBoardFile, from bytes already in memory; fileName stands for the file in messages.
+BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName);
+
+// The stated bound on a load's peak memory: this many bytes per byte of the file...
+constexpr std::size_t kBoardMemoryPerFileByte = 64;
+// ... plus this many bytes (the program itself, Qt, the canvases).
+constexpr std::size_t kBoardMemoryAllowance = std::size_t{256} << 20;
 
 }  // namespace velmora

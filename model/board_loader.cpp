@@ -1,6 +1,7 @@
 #include "model/board_loader.h"
 
 #include <cmath>
+#include <new>
 
 #include "model/numbers.h"
 
@@ -12,10 +13,8 @@ namespace {
   throw BoardFileError(QString("'%1': %2").arg(fileName, why));
 }
 
-}  // namespace
-
-LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasHeight,
-                     const DrawSettings& settings, const QString& fileName) {
+LoadedBoard Fit(const BoardFileData& data, float canvasWidth, float canvasHeight,
+                const DrawSettings& settings, const QString& fileName) {
   LoadedBoard board;
   const double extentX = data.xmax - data.xmin;
   const double extentY = data.ymax - data.ymin;
@@ -80,6 +79,17 @@ LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasH
   ForEachPoint(board, [&finite](double& x, double& y) { finite &= std::isfinite(x + y); });
   if (!finite) Refuse(fileName, "some coordinates lie too far off the board to be shown");
   return board;
+}
+
+}  // namespace
+
+LoadedBoard FitBoard(const BoardFileData& data, float canvasWidth, float canvasHeight,
+                     const DrawSettings& settings, const QString& fileName) {
+  try {
+    return Fit(data, canvasWidth, canvasHeight, settings, fileName);
+  } catch (const std::bad_alloc&) {
+    Refuse(fileName, "the board needs more memory than is available");
+  }
 }
 
 void ReplaceBoard(BoardModel& model, LoadedBoard&& board) {

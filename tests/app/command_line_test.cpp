@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <QCryptographicHash>
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
@@ -56,6 +59,55 @@ class CommandLineTest : public QObject {
     const Run run = Velmora(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+  }
+
+  // clang-format off
+  void exportOverItsInputIsRefused_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("same name")     << "same";
+    QTest::newRow("through ..")    << "dotdot";
+    QTest::newRow("hard link")     << "hard";
+    QTest::newRow("symbolic link") << "symbolic";
+  }
+  // clang-format on
+
+  // However the output names the board file, the export leaves it as it was.
+  void exportOverItsInputIsRefused() {
+    QFETCH(QString, how);
+    const QString input = WriteSmallBoard(dir, how + ".vz");
+    QString output = input;
+    if (how == "dotdot") {
+      QVERIFY(QDir(dir.path()).mkdir("sub"));
+      output = dir.path() + "/sub/../" + how + ".vz";
+    } else if (how == "hard") {
+      output = dir.filePath("hard.png");
+      QVERIFY(::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()) ==
+              0);
+    } else if (how == "symbolic") {
+      output = dir.filePath("symbolic.png");
+      QVERIFY(QFile::link(input, output));
+    }
+    const auto checksum = [&input] {
+      QFile file(input);
+      return file.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                 : QByteArray();
+    };
+    const QByteArray before = checksum();
+    const Run run = Velmora({"--export-png", output, "--size", "100x100", input});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("would overwrite the board file"), qPrintable(run.err));
+    QCOMPARE(checksum(), before);
+    QVERIFY(!before.isEmpty());
+  }
+
+  // A failed write leaves what was there: the picture goes through a file beside it.
+  void exportIntoAMissingFolderLeavesNothing() {
+    const QString output = dir.filePath("absent/top.png");
+    const Run run = Velmora({"--export-png", output, "--size", "100x100", board});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("could not be written"), qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(output));
   }
 
   void dumpsATable() {

@@ -3,7 +3,9 @@
 // and break one structure each; the fuzzer's findings join this table. Last, one patched file
 // that is not damaged at all: a row older than the table's last columns.
 #include <QtTest>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "jet/jet_reader.h"
 #include "model/board_writer.h"
@@ -94,10 +96,117 @@ File Wide() {
   return {WriteJetDatabase({t}, {4, 1252}), 4};
 }
 
+// Table "memo" again: rows rows, each with a short memo stored in the row.
+File ShortMemos(int rows) {
+  JetWriterTable t;
+  t.name = QStringLiteral("memo");
+  t.columns = {{QStringLiteral("Id"), JetType::kInt32, 0},
+               {QStringLiteral("Body"), JetType::kMemo, 0}};
+  for (int i = 0; i < rows; ++i) t.rows.push_back({std::int32_t{i}, QString(20, u'x')});
+  return {WriteJetDatabase({t}, {4, 1252}), 4};
+}
+
+// Calls visit with the offset of every row of every data page that owner owns.
+void ForEachRow(const File& f, std::uint32_t owner, const std::function<void(qsizetype)>& visit) {
+  for (std::uint32_t p = 3; f.Page(p) < f.bytes.size(); ++p) {
+    if (f.bytes[f.Page(p)] != 1 ||
+        (Get16(f.bytes, f.Page(p) + 4) | (Get16(f.bytes, f.Page(p) + 6) << 16)) != owner) {
+      continue;
+    }
+    const int rows = static_cast<int>(Get16(f.bytes, f.Page(p) + f.rowTable() - 2));
+    for (int i = 0; i < rows; ++i) visit(f.RowStart(p, i));
+  }
+}
+
+// Rows on all data pages of the file: what a read may look up, each a few times at most.
+std::uint64_t RowsInFile(const File& f) {
+  std::uint64_t rows = 0;
+  for (std::uint32_t p = 1; f.Page(p) < f.bytes.size(); ++p) {
+    if (f.bytes[f.Page(p)] == 1) rows += Get16(f.bytes, f.Page(p) + f.rowTable() - 2);
+  }
+  return rows;
+}
+
+// Appends (Jet 4) pages of long-value rows forming one chain of empty rows, each holding only
+// the pointer to the next, but the last, which holds "z" in UTF-16. Returns the pointers to the
+// chain's rows in order.
+std::vector<std::uint32_t> AppendEmptyChain(File& f, int pages) {
+  constexpr int kPerPage = 255;
+  const auto first = static_cast<std::uint32_t>(f.bytes.size() / f.pageSize());
+  std::vector<std::uint32_t> chain;
+  for (int n = 0; n < pages; ++n) {
+    for (int i = 0; i < kPerPage; ++i) chain.push_back(((first + n) << 8) | i);
+  }
+  for (int n = 0; n < pages; ++n) {
+    QByteArray page(f.pageSize(), '\0');
+    page[0] = 1;
+    page[1] = 1;
+    Set32(page, 4, kLval);
+    Set16(page, f.rowTable() - 2, kPerPage);
+    int end = static_cast<int>(f.pageSize());
+    for (int i = 0; i < kPerPage; ++i) {
+      const std::size_t k = static_cast<std::size_t>(n) * kPerPage + i;
+      const bool last = k + 1 == chain.size();
+      const int start = end - (last ? 6 : 4);
+      Set16(page, f.rowTable() + 2 * i, start);
+      Set32(page, start, last ? 0 : chain[k + 1]);
+      if (last) page[start + 4] = 'z';
+      end = start;
+    }
+    f.bytes.append(page);
+  }
+  return chain;
+}
+
+// Appends pages of 2-byte rows (column count 0: every column NULL) to table "wide" (page 3),
+// lists them in its inline usage map, and pads the file with empty pages.
+void AppendNullRows(File& f, int pages, int rowsPerPage, int padPages) {
+  const std::uint32_t first = static_cast<std::uint32_t>(f.bytes.size() / f.pageSize());
+  for (int n = 0; n < pages; ++n) {
+    QByteArray page(f.pageSize(), '\0');
+    page[0] = 1;
+    page[1] = 1;
+    Set32(page, 4, 3);
+    Set16(page, 12, rowsPerPage);
+    for (int i = 0; i < rowsPerPage; ++i) Set16(page, 14 + 2 * i, 4096 - 2 * (i + 1));
+    f.bytes.append(page);
+  }
+  f.bytes.append(QByteArray(padPages * f.pageSize(), '\0'));
+  const std::uint32_t map = Get16(f.bytes, f.Page(3) + 55) | (Get16(f.bytes, f.Page(3) + 57) << 16);
+  const qsizetype at = f.RowStart(map >> 8, map & 0xFF);
+  Set32(f.bytes, at + 1, first);
+  Set16(f.bytes, at + 5, (1u << pages) - 1);
+}
+
+// Sets the catalog's column to a Single holding value in every catalog row.
+void RetypeCatalogColumn(File& f, const QString& column, float value) {
+  const qsizetype def = f.Page(2);
+  const int columns = static_cast<int>(Get16(f.bytes, def + 45));
+  qsizetype name = def + 63 + 25 * columns;
+  int index = 0;
+  for (; index < columns; ++index) {
+    const int length = static_cast<int>(Get16(f.bytes, name));
+    if (QString::fromUtf16(reinterpret_cast<const char16_t*>(f.bytes.constData() + name + 2),
+                           length / 2) == column) {
+      break;
+    }
+    name += 2 + length;
+  }
+  QVERIFY(index < columns);
+  const qsizetype entry = def + 63 + 25 * index;
+  QCOMPARE(static_cast<int>(f.bytes[entry]), 4);  // Long
+  f.bytes[entry] = 6;                             // Single, of the same size
+  const qsizetype offset = Get16(f.bytes, entry + 21);
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  ForEachRow(f, 2, [&](qsizetype row) { Set32(f.bytes, row + 2 + offset, bits); });
+}
+
 File MakeFile(const QString& name, int version) {
   if (name == QLatin1String("memo")) return Memo(version);
   if (name == QLatin1String("many memos")) return ManyMemos();
   if (name == QLatin1String("wide")) return Wide();
+  if (name == QLatin1String("short memos")) return ShortMemos(40);
   return Board(version);
 }
 
@@ -338,8 +447,83 @@ class JetMalformedTest : public QObject {
           Set16(f.bytes, at + 5, 0x03FF);
         },
         QStringLiteral("wide"), "the table holds more values than a file of this size can");
+    special(
+        "more null values than bytes in the file", "wide",
+        // 200 columns x 10,000 rows in a file of 64 pages: 2 million values from 262 kB.
+        [](File& f) { AppendNullRows(f, 10, 1000, 64 - f.bytes.size() / f.pageSize() - 10); },
+        QStringLiteral("wide"), "the table holds more values than a file of this size can");
+    special(
+        "memo values starting along one chain", "short memos",
+        [](File& f) {
+          const std::vector<std::uint32_t> chain = AppendEmptyChain(f, 4);
+          std::size_t k = 0;
+          ForEachRow(f, 3, [&](qsizetype row) {
+            Set32(f.bytes, row + 6, 2);
+            Set32(f.bytes, row + 6 + 4, chain[k++]);
+          });
+        },
+        QStringLiteral("memo"), "two memo values share the long-value row 1 of page");
   }
   // clang-format on
+
+  // Every Body memo points at the first row of one chain of 25,500 empty long-value rows: each
+  // value is read, and the chain is walked once, not once a row.
+  void sharedMemoChainIsWalkedOnce() {
+    File file = ShortMemos(100);
+    const std::vector<std::uint32_t> chain = AppendEmptyChain(file, 100);
+    int rows = 0;
+    ForEachRow(file, 3, [&](qsizetype row) {
+      Set32(file.bytes, row + 6, 2);  // two bytes, kept in a chain
+      Set32(file.bytes, row + 6 + 4, chain.front());
+      ++rows;
+    });
+    QCOMPARE(rows, 100);
+    const JetDatabase db = JetDatabase::FromBytes(file.bytes, QStringLiteral("chain.vz"));
+    const std::uint64_t before = db.RowLookups();
+    const JetTable table = db.ReadTable(QStringLiteral("memo"));
+    QCOMPARE(table.rows.size(), std::size_t{100});
+    for (const auto& row : table.rows) QCOMPARE(row[1], JetValue(QStringLiteral("z")));
+    const std::uint64_t lookups = db.RowLookups() - before;
+    QVERIFY2(lookups <= 2 * RowsInFile(file),
+             qPrintable(QStringLiteral("%1 row lookups for %2 rows in the file")
+                            .arg(lookups)
+                            .arg(RowsInFile(file))));
+  }
+
+  // clang-format off
+  void catalogNumbersAreChecked_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("message");
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("Id NaN")          << "Id"    << std::numeric_limits<float>::quiet_NaN() << "is nan, not a 32-bit whole number";
+    QTest::newRow("Id infinite")     << "Id"    << -inf     << "is -inf, not a 32-bit whole number";
+    QTest::newRow("Id too large")    << "Id"    << 1e10f    << "is 1e+10, not a 32-bit whole number";
+    QTest::newRow("Id a fraction")   << "Id"    << 2.5f     << "is 2.5, not a 32-bit whole number";
+    QTest::newRow("Flags NaN")       << "Flags" << std::numeric_limits<float>::quiet_NaN() << "is nan, not a 32-bit whole number";
+    QTest::newRow("Flags too small") << "Flags" << -3e9f    << "is -3e+09, not a 32-bit whole number";
+  }
+  // clang-format on
+
+  // A catalog whose Id or Flags column holds floating point is read only if its numbers are
+  // whole and fit: converting others would be undefined.
+  void catalogNumbersAreChecked() {
+    QFETCH(QString, column);
+    QFETCH(float, value);
+    QFETCH(QString, message);
+    File file = Board(4);
+    RetypeCatalogColumn(file, column, value);
+    try {
+      JetDatabase::FromBytes(file.bytes, QStringLiteral("bad.vz"));
+      QFAIL("the catalog was read");
+    } catch (const JetError& error) {
+      QVERIFY2(error.message().startsWith(
+                   QStringLiteral("'bad.vz': the table catalog is damaged: the %1 of object '")
+                       .arg(column)),
+               qPrintable(error.message()));
+      QVERIFY2(error.message().endsWith(message), qPrintable(error.message()));
+    }
+  }
 
   // A row written before columns were added has a smaller column count: the newer columns
   // read as NULL while the older ones keep their values.

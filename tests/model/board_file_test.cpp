@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QtTest>
 #include <limits>
 
@@ -247,6 +249,46 @@ class BoardFileTest : public QObject {
     } catch (const BoardFileError& error) {
       QVERIFY2(error.message().contains("text.vz"), qPrintable(error.message()));
     }
+  }
+
+  // clang-format off
+  void largeSparseFiles_data() {
+    QTest::addColumn<bool>("board");
+    QTest::addColumn<QString>("message");  // empty: the board loads
+    QTest::newRow("5 GB of nothing")             << false << "is not a Jet database";
+    QTest::newRow("a board followed by 5 GB of nothing") << true << QString();
+  }
+  // clang-format on
+
+  // The file is mapped, not read, and its header checked first: a 5 GB file costs only the pages
+  // a load looks at. Sparse files, so that nothing is written.
+  void largeSparseFiles() {
+    QFETCH(bool, board);
+    QFETCH(QString, message);
+    const QString path = QDir(dir.path()).filePath("sparse.vz");
+    QFile::remove(path);
+    if (board) {
+      WriteBoard(dir, "sparse.vz",
+                 {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())});
+    }
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      if (!file.resize(qint64{5} << 30)) QSKIP("no sparse 5 GB file here");
+    }
+    try {
+      const BoardFileData data = ReadBoardFile(path);
+      QVERIFY2(message.isEmpty(), "the file loaded");
+      QCOMPARE(data.layout.size(), SmallOutline().size());
+    } catch (const BoardFileError& error) {
+      QVERIFY2(!message.isEmpty(), qPrintable(error.message()));
+      QVERIFY2(error.message().startsWith("'sparse.vz'"), qPrintable(error.message()));
+      QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+    QFile::remove(path);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    QVERIFY2(usage.ru_maxrss < 1024 * 1024, qPrintable(QString("peak %1 kB").arg(usage.ru_maxrss)));
   }
 
   void oneSidedFixtureLoads() {
