@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <thread>
 
 #include "app/frm_about.h"
 #include "app/frm_help.h"
@@ -132,6 +136,20 @@ void Form1::BuildControls() {
   statusPanel1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusPanel1_->installEventFilter(this);
   stbBar_->addWidget(statusPanel1_, 1);
+  // Shown only while a long load runs.
+  loadProgress_ = new QWidget(stbBar_);
+  auto* progressLayout = new QHBoxLayout(loadProgress_);
+  progressLayout->setContentsMargins(0, 0, 0, 0);
+  loadBar_ = new QProgressBar(loadProgress_);
+  loadBar_->setRange(0, 0);  // a read cannot tell how far it has come: busy
+  loadBar_->setMaximumWidth(160);
+  cmdCancelLoad_ = new QPushButton("Cancel", loadProgress_);
+  cmdCancelLoad_->setAutoDefault(false);
+  progressLayout->addWidget(loadBar_);
+  progressLayout->addWidget(cmdCancelLoad_);
+  stbBar_->addPermanentWidget(loadProgress_);
+  loadProgress_->hide();
+  connect(cmdCancelLoad_, &QPushButton::clicked, this, &Form1::CancelLoad);
   PlaceTwips(stbBar_, stbBarRect_);
 
   // The canvas comes first in the tab order, then the two options.
@@ -389,20 +407,86 @@ bool Form1::OpenBoardFile(const QString& path) {
   return LoadBoard(path);
 }
 
+namespace {
+
+// What a read and fit off the user-interface thread came to.
+struct LoadOutcome {
+  std::optional<LoadedBoard> board;
+  QString error;
+  bool stopped = false;
+};
+
+LoadOutcome ReadAndFit(const QString& path, float width, float height, const DrawSettings& settings,
+                       const std::atomic<bool>* stop) {
+  LoadOutcome outcome;
+  const QString fileName = QFileInfo(path).fileName();
+  try {
+    const BoardFileData data = ReadBoardFile(path, stop);
+    outcome.board = FitBoard(data, width, height, settings, fileName);
+  } catch (const LoadStopped&) {
+    outcome.stopped = true;
+  } catch (const BoardFileError& error) {
+    outcome.error = error.message();
+  } catch (const std::bad_alloc&) {
+    outcome.error = QString("'%1': the board needs more memory than is available").arg(fileName);
+  } catch (const std::exception& error) {
+    outcome.error = QString("'%1': the board cannot be read: %2")
+                        .arg(fileName, QString::fromLocal8Bit(error.what()));
+  }
+  return outcome;
+}
+
+}  // namespace
+
+void Form1::CancelLoad() {
+  if (loading_) stopLoad_.store(true);
+}
+
 bool Form1::LoadBoard(const QString& requested) {
+  // One load at a time: a file dropped or chosen while one runs waits for no one.
+  if (loading_) return false;
   const QString path =
       requested.isEmpty() ? QCoreApplication::applicationDirPath() + "/Nt1.vz" : requested;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  LoadedBoard board;
-  try {
-    const BoardFileData data = ReadBoardFile(path);
-    board = FitBoard(data, view_.picture1.Width(), view_.picture1.Height(), model_,
-                     QFileInfo(path).fileName());
-  } catch (const BoardFileError& error) {
+  loading_ = true;
+  stopLoad_.store(false);
+  emit loadStarting(path);
+  LoadOutcome outcome;
+  std::atomic<bool> done{false};
+  const DrawSettings settings = model_;
+  std::thread worker([&, width = view_.picture1.Width(), height = view_.picture1.Height()] {
+    outcome = ReadAndFit(path, width, height, settings, &stopLoad_);
+    done.store(true);
+  });
+  {
+    // The window goes on repainting; input is held back (eventFilter) but for Cancel.
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop wait;
+    QTimer poll;
+    poll.setInterval(15);
+    connect(&poll, &QTimer::timeout, &wait, [&] {
+      if (done.load()) {
+        wait.quit();
+      } else if (loadProgress_->isHidden() && clock.elapsed() >= loadProgressDelay_) {
+        loadProgress_->show();
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+      }
+    });
+    poll.start();
+    if (!done.load()) wait.exec();
+  }
+  worker.join();
+  loadProgress_->hide();
+  loading_ = false;
+  const bool stopped = outcome.stopped || stopLoad_.load();
+  if (closeAfterLoad_) QTimer::singleShot(0, this, &QWidget::close);
+  if (stopped || !outcome.board) {
     QApplication::restoreOverrideCursor();
-    prompts_->ShowMessage(error.message(), Prompts::Icon::Critical);
+    if (!stopped) prompts_->ShowMessage(outcome.error, Prompts::Icon::Critical);
     return false;
   }
+  LoadedBoard board = std::move(*outcome.board);
   lblTB_->setText(SideCaption(true));
   setWindowTitle(path);
   // The board is centred on the canvas as it now stands: resizes before this are settled.
@@ -610,6 +694,13 @@ void Form1::mnuHelpAbout_Click() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+  if (loading_) {
+    // The load stops first; the window closes once it has.
+    closeAfterLoad_ = true;
+    CancelLoad();
+    event->ignore();
+    return;
+  }
   SaveWindowSettings();
   // Closing the main window ends the program at once, secondary windows included.
   event->accept();
@@ -618,6 +709,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (loading_ && HeldBackWhileLoading(watched, event)) return true;
   if (watched == client_ && event->type() == QEvent::Resize) {
     Form_Resize();
     return false;
@@ -639,6 +731,24 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool Form1::HeldBackWhileLoading(QObject* watched, QEvent* event) {
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) CancelLoad();
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop: return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return widget != cmdCancelLoad_;
+    default: return false;
+  }
 }
 
 bool Form1::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {

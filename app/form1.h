@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -53,8 +56,23 @@ class Form1 : public QMainWindow {
   bool OpenBoardFile(const QString& path);
   // Reads, fits and shows the board; an empty path means Nt1.vz beside the program. On a
   // failure the message names the file and the reason, and the board shown stays as it was.
+  // The read and fit run off the user-interface thread: the window keeps repainting, and a load
+  // that takes longer than LoadProgressDelay() shows a progress bar with a Cancel button in the
+  // status bar. A cancelled load changes nothing and says nothing.
   bool LoadBoard(const QString& path);
+  // Asks the load in progress to stop; it ends leaving the board shown as it was.
+  void CancelLoad();
+  bool Loading() const { return loading_; }
+  int LoadProgressDelay() const { return loadProgressDelay_; }
+  void SetLoadProgressDelay(int milliseconds) { loadProgressDelay_ = milliseconds; }
+  QWidget* loadProgress() const { return loadProgress_; }
+  QPushButton* cmdCancelLoad() const { return cmdCancelLoad_; }
 
+ signals:
+  // A load is about to start reading path; its progress is not shown yet.
+  void loadStarting(const QString& path);
+
+ public:
   void RedrawBoard();
   void EnableAllControls();
   void Form_Resize();
@@ -163,6 +181,8 @@ class Form1 : public QMainWindow {
   void RememberBoard(const QString& path);
   void RebuildRecentMenu();
   void ShowStatusElided();
+  // True when a load runs and this input must wait for it.
+  bool HeldBackWhileLoading(QObject* watched, QEvent* event);
 
   // Controls.
   CanvasWidget* Picture1_ = nullptr;
@@ -213,8 +233,16 @@ class Form1 : public QMainWindow {
 
   // Window behaviour.
   QTimer resizeTimer_;
-  std::optional<QSizeF> resizeFrom_;  // canvas size in twips before the pending resizes
-  QString statusText_;                // the whole status text; the panel may show it elided
+  std::optional<QSizeF> resizeFrom_;
+  // The load in progress, if any.
+  bool loading_ = false;
+  std::atomic<bool> stopLoad_{false};
+  bool closeAfterLoad_ = false;
+  int loadProgressDelay_ = 333;
+  QWidget* loadProgress_ = nullptr;
+  QProgressBar* loadBar_ = nullptr;
+  QPushButton* cmdCancelLoad_ = nullptr;  // canvas size in twips before the pending resizes
+  QString statusText_;                    // the whole status text; the panel may show it elided
   QStringList recent_;
   QString lastFolder_;
 };

@@ -190,6 +190,7 @@ struct JetDatabaseImpl {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   mutable std::atomic<std::uint64_t> rowLookups{0};
+  const std::atomic<bool>* stop = nullptr;
   QString displayName;
   const jet::Layout* layout = &jet::kJet4;
   int version = 4;
@@ -567,7 +568,11 @@ Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const 
 
 Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
                             bool forLongValue) const {
-  rowLookups.fetch_add(1, std::memory_order_relaxed);
+  const std::uint64_t lookups = rowLookups.fetch_add(1, std::memory_order_relaxed);
+  // Every row of every read passes here: the one place a long read can be stopped.
+  if (stop != nullptr && lookups % 1024 == 0 && stop->load(std::memory_order_relaxed)) {
+    throw JetStopped(Prefix() + QStringLiteral(": the read was stopped"));
+  }
   const Span page = PageSpan(pageNumber);
   if (page.data[0] != jet::kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
@@ -924,8 +929,9 @@ auto JetDatabaseImpl::Guard(const QString& place, Body&& read) const -> decltype
 
 JetDatabase::JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl) : impl_(std::move(impl)) {}
 
-JetDatabase JetDatabase::Open(const QString& path) {
+JetDatabase JetDatabase::Open(const QString& path, const std::atomic<bool>* stop) {
   auto impl = std::make_shared<JetDatabaseImpl>();
+  impl->stop = stop;
   impl->displayName = QFileInfo(path).fileName();
   impl->file = std::make_unique<QFile>(path);
   QFile& file = *impl->file;

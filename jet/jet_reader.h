@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,12 @@ class JetError : public std::runtime_error {
 
  private:
   QString message_;
+};
+
+// Thrown when a read is asked to stop (see JetDatabase::Open) before it ends.
+class JetStopped : public JetError {
+ public:
+  using JetError::JetError;
 };
 
 // Column type codes as stored in a table definition.
@@ -144,8 +151,9 @@ struct JetTable {
 
 class JetDatabase {
  public:
-  // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database.
-  static JetDatabase Open(const QString& path);
+  // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database. A
+  // read that finds *stop set (checked now and then, from any thread) ends with JetStopped.
+  static JetDatabase Open(const QString& path, const std::atomic<bool>* stop = nullptr);
   // As Open, from bytes already in memory; displayName stands for the file in messages.
   static JetDatabase FromBytes(QByteArray bytes, const QString& displayName);
 

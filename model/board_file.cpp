@@ -212,6 +212,8 @@ BoardFileData Guarded(const QString& fileName, Load&& load) {
     return load();
   } catch (const BoardFileError&) {
     throw;
+  } catch (const JetStopped& stopped) {
+    throw LoadStopped(stopped.message());
   } catch (const JetError& error) {
     throw BoardFileError(error.message());
   } catch (const std::bad_alloc&) {
@@ -225,9 +227,9 @@ BoardFileData Guarded(const QString& fileName, Load&& load) {
 
 }  // namespace
 
-BoardFileData ReadBoardFile(const QString& path) {
+BoardFileData ReadBoardFile(const QString& path, const std::atomic<bool>* stop) {
   const QString fileName = QFileInfo(path).fileName();
-  return Guarded(fileName, [&] { return ReadBoard(JetDatabase::Open(path), fileName); });
+  return Guarded(fileName, [&] { return ReadBoard(JetDatabase::Open(path, stop), fileName); });
 }
 
 BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -20,6 +21,12 @@ class BoardFileError : public std::runtime_error {
 
  private:
   QString message_;
+};
+
+// A load stopped on request (the user cancelled it): nothing to report, nothing changed.
+class LoadStopped : public BoardFileError {
+ public:
+  using BoardFileError::BoardFileError;
 };
 
 struct OutlineRow {
@@ -76,7 +83,8 @@ struct BoardFileData {
 // kBoardMemoryPerFileByte times the file's size plus kBoardMemoryAllowance: a 7.5 MB board of
 // 100,000 pins exports at 11 times its size, and the worst table the reader accepts (rows of
 // nothing but NULLs) costs 34 times the file.
-BoardFileData ReadBoardFile(const QString& path);
+// A read that finds *stop set ends with LoadStopped.
+BoardFileData ReadBoardFile(const QString& path, const std::atomic<bool>* stop = nullptr);
 // As ReadBoardFile, from bytes already in memory; fileName stands for the file in messages.
 BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName);
 

@@ -38,6 +38,26 @@ class BoardWindowTest : public BoardWindowFixture {
     return centre;
   }
 
+  // The board on show before a load that ends without a board, as the user sees it.
+  struct Shown {
+    QString title;
+    QString side;
+    std::int32_t scale;
+    double firstPinX;
+    QImage canvas;
+  };
+  Shown NowShown() {
+    return {form->windowTitle(), form->lblTB()->text(), model().scale, model().topPins[0].x,
+            form->view().picture1.Image()};
+  }
+  void CompareShown(const Shown& before) {
+    QCOMPARE(form->windowTitle(), before.title);
+    QCOMPARE(form->lblTB()->text(), before.side);
+    QCOMPARE(model().scale, before.scale);
+    QCOMPARE(model().topPins[0].x, before.firstPinX);
+    QCOMPARE(form->view().picture1.Image(), before.canvas);
+  }
+
  private slots:
   void openCentresAndFitsTheBoard() {
     prompts.fileToOpen = smallBoard;
@@ -320,6 +340,56 @@ class BoardWindowTest : public BoardWindowFixture {
     QApplication::sendEvent(form->Picture1(), &wheel);
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * 1.25)));
     QCOMPARE(model().topPins[0].x, float(x) + (pinX - float(x)) * 1.25);
+  }
+
+  void aCancelledLoadChangesNothing() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    form->TurnBoard();
+    form->RedrawBoard();
+    const Shown before = NowShown();
+    // Cancelled before the read has looked at a single row.
+    connect(form.get(), &Form1::loadStarting, form.get(), &Form1::CancelLoad);
+    QVERIFY(!form->OpenBoardFile(
+        WriteBoard(dir, "other.vz",
+                   {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())})));
+    CompareShown(before);
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(!form->Loading());
+  }
+
+  void aLongLoadShowsItsProgressAndCanBeCancelled() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    const Shown before = NowShown();
+    std::vector<BoardPinRow> many;
+    for (int i = 0; i < 200000; ++i) {
+      many.push_back({0.5 + (i % 400) * 0.02, 0.5 + (i / 400) * 0.014, i % 64 + 1, 1 + i % 2,
+                      QString::number(i % 64 + 1), QString("N%1").arg(i % 997),
+                      QString("U%1").arg(i / 64), i % 2 ? "(B)" : "(T)"});
+    }
+    const QString big = WriteBoard(
+        dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
+    form->SetLoadProgressDelay(0);
+    bool progressShown = false;
+    bool clickReachedTheCanvas = false;
+    connect(form->Picture1(), &CanvasWidget::mousePressed, this,
+            [&] { clickReachedTheCanvas = true; });
+    const auto cancelling = connect(form.get(), &Form1::loadStarting, this, [&] {
+      QTimer::singleShot(60, this, [&] {
+        progressShown = form->loadProgress()->isVisible();
+        QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(form->cmdCancelLoad(), Qt::LeftButton);
+      });
+    });
+    QVERIFY(!form->OpenBoardFile(big));
+    QVERIFY(progressShown);
+    QVERIFY(!clickReachedTheCanvas);
+    QVERIFY(!form->loadProgress()->isVisible());
+    CompareShown(before);
+    QVERIFY(prompts.messages.isEmpty());
+    // The next load runs as ever.
+    disconnect(cancelling);
+    QVERIFY(form->OpenBoardFile(big));
+    QCOMPARE(model().topPins.size(), size_t(100000));
   }
 
   void aPickThenASmallerBoardNeverReachesPastTheNewLists() {
