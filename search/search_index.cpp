@@ -118,20 +118,26 @@ int Rank(std::u16string_view key, std::u16string_view query) {
   return key.find(query, 1) != std::u16string_view::npos ? 2 : 3;
 }
 
-// Finds an entry by name without copying the name: the views point into the board indexed, and
-// entry numbers are places in a vector the caller owns.
+// Finds an entry by name. Names are copied into one buffer of the table's own, so that telling
+// names apart reads memory near at hand rather than strings strewn over the board.
 class NameTable {
  public:
   static constexpr std::uint32_t kNone = ~std::uint32_t{0};
 
-  std::uint32_t Find(QStringView name) const { return slots_.empty() ? kNone : Look(name).entry; }
+  std::uint32_t Find(QStringView name) const {
+    return slots_.empty() ? kNone : slots_[Look(name, Hash(name))].entry;
+  }
   // The entry of name; make() adds it and returns its number when there is none yet.
   template <typename Make>
   std::uint32_t FindOrAdd(QStringView name, Make make) {
     if (used_ * 2 >= slots_.size()) Grow();
-    Slot& slot = Look(name);
+    const std::size_t hash = Hash(name);
+    Slot& slot = slots_[Look(name, hash)];
     if (slot.entry == kNone) {
-      slot = {Hash(name), name, make()};
+      slot = {hash, static_cast<std::uint32_t>(names_.size()),
+              static_cast<std::uint32_t>(name.size()), make()};
+      names_.append(reinterpret_cast<const char16_t*>(name.utf16()),
+                    static_cast<std::size_t>(name.size()));
       ++used_;
     }
     return slot.entry;
@@ -140,16 +146,20 @@ class NameTable {
  private:
   struct Slot {
     std::size_t hash = 0;
-    QStringView name;
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
     std::uint32_t entry = kNone;
   };
   static std::size_t Hash(QStringView name) { return qHash(name, 0); }
-  Slot& Look(QStringView name) const {
-    const std::size_t hash = Hash(name);
+  std::size_t Look(QStringView name, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
+    const std::u16string_view wanted(reinterpret_cast<const char16_t*>(name.utf16()),
+                                     static_cast<std::size_t>(name.size()));
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = const_cast<Slot&>(slots_[at]);
-      if (slot.entry == kNone || (slot.hash == hash && slot.name == name)) return slot;
+      const Slot& slot = slots_[at];
+      if (slot.entry == kNone) return at;
+      if (slot.hash == hash && std::u16string_view(names_).substr(slot.begin, slot.size) == wanted)
+        return at;
     }
   }
   void Grow() {
@@ -164,21 +174,33 @@ class NameTable {
     }
   }
   std::vector<Slot> slots_;
+  std::u16string names_;
   std::size_t used_ = 0;
 };
+
+// Runs work(begin, end) over [0, count) in two halves, one on another thread, when there is
+// enough to share: the index is built off the window's thread on a machine of two cores or more.
+template <typename Work>
+void OnTwoThreads(std::size_t count, Work work) {
+  if (count < 50000) {
+    work(std::size_t{0}, count);
+    return;
+  }
+  const std::size_t middle = count / 2;
+  std::jthread other([&] { work(std::size_t{0}, middle); });
+  work(middle, count);
+}
 
 // Sorts on two threads when there is enough to share.
 template <typename T, typename Less>
 void SortOnTwoThreads(std::vector<T>& items, Less less) {
-  if (items.size() < 50000) {
-    std::sort(items.begin(), items.end(), less);
-    return;
-  }
-  const auto middle = items.begin() + static_cast<std::ptrdiff_t>(items.size() / 2);
-  std::thread other([&] { std::sort(items.begin(), middle, less); });
-  std::sort(middle, items.end(), less);
-  other.join();
-  std::inplace_merge(items.begin(), middle, items.end(), less);
+  const auto begin = items.begin();
+  const std::size_t middle = items.size() < 50000 ? items.size() : items.size() / 2;
+  OnTwoThreads(items.size(), [&](std::size_t from, std::size_t to) {
+    std::sort(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(to),
+              less);
+  });
+  std::inplace_merge(begin, begin + static_cast<std::ptrdiff_t>(middle), items.end(), less);
 }
 
 QString Plural(ListIndex n, const char* one) {
@@ -216,16 +238,81 @@ SearchIndex::SearchIndex(const BoardLists& board) {
   Lay(staged, stagedKeys);
 }
 
-// Gathers the entries with their folded keys, in the order found.
+// Gathers the entries with their folded keys, in the order found. Nets are counted on another
+// thread meanwhile: looking a name up for every pin is the longest part.
 void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
                           std::vector<Key>& stagedKeys) {
   using Kind = SearchEntry::Kind;
-  const std::size_t pinCount = board.topPins.size() + board.bottomPins.size();
-  const std::size_t reserve = board.topParts.size() + board.bottomParts.size() + pinCount +
+  const auto sideBit = [](bool top) { return top ? SearchEntry::kTop : SearchEntry::kBottom; };
+  const auto pinSides = [&](bool top, const PinRecord& pin) {
+    return top && pin.layer == 0 ? SearchEntry::kTop | SearchEntry::kBottom : sideBit(top);
+  };
+  // A through-hole pin stands in both lists: it is one pin, listed once, on both sides.
+  const auto listed = [](bool top, const PinRecord& pin) { return top || pin.layer != 0; };
+
+  std::u16string pinStaged;
+  std::vector<Key> pinKeys;
+  std::jthread netCounter([&] {
+    pinKeys.reserve(board.topPins.size() + board.bottomPins.size());
+    pinStaged.reserve(pinKeys.capacity() * 10);
+    // The pins' folded keys, in a buffer put after the parts' once both are done.
+    for (const bool top : {true, false}) {
+      for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
+        if (!listed(top, pin)) continue;
+        char digits[8];
+        const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.pin}).ptr;
+        const auto digitCount = static_cast<qsizetype>(digitsEnd - digits);
+        Key k;
+        k.begin = static_cast<std::uint32_t>(pinStaged.size());
+        AppendFolded(pinStaged, pin.part);
+        const std::size_t partDot = pinStaged.size() + 1 - k.begin;
+        pinStaged.push_back(u'.');
+        pinStaged.append(digits, digitsEnd);
+        k.length = static_cast<std::uint32_t>(pinStaged.size()) - k.begin;
+        // part.pinName, unless the pin is named as its number, which adds nothing to match.
+        if (!pin.name.isEmpty() && QStringView(pin.name) != QLatin1String(digits, digitCount)) {
+          pinStaged.append(pinStaged, k.begin, partDot);
+          AppendFolded(pinStaged, pin.name);
+          k.altLength = static_cast<std::uint32_t>(pinStaged.size()) - k.begin - k.length;
+        }
+        pinKeys.push_back(k);
+      }
+    }
+
+    NameTable table;
+    const auto net = [&](const QString& name) -> SearchEntry& {
+      return nets_[table.FindOrAdd(name, [&] {
+        SearchEntry entry;
+        entry.kind = Kind::Net;
+        entry.name = name;
+        nets_.push_back(std::move(entry));
+        return static_cast<std::uint32_t>(nets_.size() - 1);
+      })];
+    };
+    for (const bool top : {true, false}) {
+      for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
+        if (!listed(top, pin) || pin.net.isEmpty()) continue;
+        SearchEntry& entry = net(pin.net);
+        ++entry.pins;
+        entry.sides |= pinSides(top, pin);
+      }
+    }
+    for (const bool top : {true, false}) {
+      for (const NailRecord& nail : top ? board.topNails : board.bottomNails) {
+        if (nail.netName.isEmpty()) continue;
+        SearchEntry& entry = net(nail.netName);
+        ++entry.nails;
+        entry.sides |= sideBit(top);
+      }
+    }
+  });
+
+  const std::size_t reserve = board.topParts.size() + board.bottomParts.size() +
+                              board.topPins.size() + board.bottomPins.size() +
                               board.topNails.size() + board.bottomNails.size();
   entries_.reserve(reserve);
   stagedKeys.reserve(reserve);
-  staged.reserve(reserve * 8);
+  staged.reserve((reserve - board.topPins.size() - board.bottomPins.size()) * 8);
   const auto stage = [&](QStringView key) {
     Key k;
     k.begin = static_cast<std::uint32_t>(staged.size());
@@ -233,30 +320,22 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
     k.length = static_cast<std::uint32_t>(staged.size()) - k.begin;
     stagedKeys.push_back(k);
   };
-  NameTable parts;
-  NameTable nails;
-  NameTable nets;
-  const auto sideBit = [](bool top) { return top ? SearchEntry::kTop : SearchEntry::kBottom; };
-  // Finds or adds the entry of a name in one kind's table; nets are keyed once all are known.
-  const auto named = [](NameTable& table, std::vector<SearchEntry>& into, Kind kind,
-                        const QString& name, auto&& staging) {
-    return table.FindOrAdd(name, [&] {
-      const auto i = static_cast<std::uint32_t>(into.size());
+  // Finds or adds the entry of a name in one kind's table.
+  const auto named = [&](NameTable& table, Kind kind, const QString& name) -> SearchEntry& {
+    return entries_[table.FindOrAdd(name, [&] {
       SearchEntry entry;
       entry.kind = kind;
       entry.name = name;
-      into.push_back(std::move(entry));
-      staging(name);
-      return i;
-    });
+      entries_.push_back(std::move(entry));
+      stage(name);
+      return static_cast<std::uint32_t>(entries_.size() - 1);
+    })];
   };
-  const auto noStaging = [](const QString&) {};
-  const auto staging = [&](const QString& name) { stage(name); };
 
+  NameTable parts;
   for (const bool top : {true, false}) {
     for (const PartBox& part : top ? board.topParts : board.bottomParts) {
-      if (part.name.isEmpty()) continue;
-      entries_[named(parts, entries_, Kind::Part, part.name, staging)].sides |= sideBit(top);
+      if (!part.name.isEmpty()) named(parts, Kind::Part, part.name).sides |= sideBit(top);
     }
   }
   // Pins of one part stand together, so the last part looked up is usually the next one too.
@@ -264,37 +343,19 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
   std::uint32_t lastPartEntry = NameTable::kNone;
   for (const bool top : {true, false}) {
     for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
-      // A through-hole pin stands in both lists: it is one pin, listed once, on both sides.
-      if (!top && pin.layer == 0) continue;
+      if (!listed(top, pin)) continue;
       char digits[8];
       const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.pin}).ptr;
-      const auto digitCount = static_cast<qsizetype>(digitsEnd - digits);
       SearchEntry entry;
       entry.kind = Kind::Pin;
-      entry.sides = top && pin.layer == 0 ? SearchEntry::kTop | SearchEntry::kBottom : sideBit(top);
+      entry.sides = pinSides(top, pin);
       // part.number, as PinKey writes it, in one allocation.
-      entry.name = QString(pin.part.size() + 1 + digitCount, Qt::Uninitialized);
+      entry.name = QString(pin.part.size() + 1 + (digitsEnd - digits), Qt::Uninitialized);
       QChar* out = entry.name.data();
       out = std::copy(pin.part.cbegin(), pin.part.cend(), out);
       *out++ = u'.';
       for (const char* d = digits; d != digitsEnd; ++d) *out++ = QLatin1Char(*d);
       entry.pinName = pin.name;
-      const std::uint8_t sides = entry.sides;
-
-      Key k;
-      k.begin = static_cast<std::uint32_t>(staged.size());
-      AppendFolded(staged, pin.part);
-      const std::size_t partDot = staged.size() + 1 - k.begin;
-      staged.push_back(u'.');
-      staged.append(digits, digitsEnd);
-      k.length = static_cast<std::uint32_t>(staged.size()) - k.begin;
-      // part.pinName, unless the pin is named as its number, which adds nothing to match.
-      if (!pin.name.isEmpty() && QStringView(pin.name) != QLatin1String(digits, digitCount)) {
-        staged.append(staged, k.begin, partDot);
-        AppendFolded(staged, pin.name);
-        k.altLength = static_cast<std::uint32_t>(staged.size()) - k.begin - k.length;
-      }
-      stagedKeys.push_back(k);
       entries_.push_back(std::move(entry));
 
       if (lastPartEntry == NameTable::kNone || QStringView(pin.part) != lastPart) {
@@ -302,25 +363,23 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
         lastPartEntry = parts.Find(pin.part);
       }
       if (lastPartEntry != NameTable::kNone) ++entries_[lastPartEntry].pins;
-      if (!pin.net.isEmpty()) {
-        SearchEntry& net = nets_[named(nets, nets_, Kind::Net, pin.net, noStaging)];
-        ++net.pins;
-        net.sides |= sides;
-      }
     }
   }
+  const std::size_t firstNail = stagedKeys.size();
+  NameTable nails;
   for (const bool top : {true, false}) {
     for (const NailRecord& nail : top ? board.topNails : board.bottomNails) {
-      if (!nail.nail.isEmpty()) {
-        entries_[named(nails, entries_, Kind::Nail, nail.nail, staging)].sides |= sideBit(top);
-      }
-      if (!nail.netName.isEmpty()) {
-        SearchEntry& net = nets_[named(nets, nets_, Kind::Net, nail.netName, noStaging)];
-        ++net.nails;
-        net.sides |= sideBit(top);
-      }
+      if (!nail.nail.isEmpty()) named(nails, Kind::Nail, nail.nail).sides |= sideBit(top);
     }
   }
+  netCounter.join();
+  const auto pinsBegin = static_cast<std::uint32_t>(staged.size());
+  for (Key& k : pinKeys) k.begin += pinsBegin;
+  staged.reserve(staged.size() + pinStaged.size() + nets_.size() * 8);
+  staged += pinStaged;
+  pinStaged = std::u16string();
+  stagedKeys.insert(stagedKeys.begin() + static_cast<std::ptrdiff_t>(firstNail), pinKeys.begin(),
+                    pinKeys.end());
   for (const SearchEntry& net : nets_) stage(net.name);
 }
 
@@ -328,8 +387,6 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
 // bytes as one number, and in full only when those are equal.
 void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& stagedKeys) {
   const std::size_t count = stagedKeys.size();
-  std::string natural;
-  natural.reserve(staged.size() + count * 2);
   std::vector<std::uint32_t> naturalBegin(count + 1);
   struct Item {
     std::uint64_t prefix;
@@ -337,10 +394,24 @@ void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& sta
   };
   std::vector<Item> items(count);
   const std::u16string_view all(staged);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    naturalBegin[i] = static_cast<std::uint32_t>(natural.size());
-    AppendNaturalKey(natural, all.substr(stagedKeys[i].begin, stagedKeys[i].length));
-    items[i] = {Prefix(std::string_view(natural).substr(naturalBegin[i])), i};
+  // Each half into a buffer of its own, the second then put after the first.
+  std::string halves[2];
+  OnTwoThreads(count, [&](std::size_t from, std::size_t to) {
+    std::string& natural = halves[from == 0 ? 0 : 1];
+    natural.reserve((stagedKeys[to - 1].begin - stagedKeys[from].begin) + (to - from) * 2);
+    for (std::size_t i = from; i < to; ++i) {
+      naturalBegin[i] = static_cast<std::uint32_t>(natural.size());
+      AppendNaturalKey(natural, all.substr(stagedKeys[i].begin, stagedKeys[i].length));
+      items[i] = {Prefix(std::string_view(natural).substr(naturalBegin[i])),
+                  static_cast<std::uint32_t>(i)};
+    }
+  });
+  std::string& natural = halves[0];
+  if (!halves[1].empty()) {
+    const auto offset = static_cast<std::uint32_t>(natural.size());
+    for (std::size_t i = count / 2; i < count; ++i) naturalBegin[i] += offset;
+    natural += halves[1];
+    halves[1] = std::string();
   }
   naturalBegin[count] = static_cast<std::uint32_t>(natural.size());
   const std::string_view keys(natural);
@@ -369,38 +440,66 @@ void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& sta
 // entry's bits and the answers to one-character queries.
 void SearchIndex::Lay(const std::u16string& staged, const std::vector<Key>& stagedKeys) {
   const std::size_t count = order_.size();
-  folded_.reserve(staged.size());
   keys_.resize(count);
   masks_.resize(count);
+  std::uint32_t end = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const Key& from = stagedKeys[order_[i]];
-    Key& k = keys_[i];
-    k.begin = static_cast<std::uint32_t>(folded_.size());
-    k.length = from.length;
-    k.altLength = from.altLength;
-    folded_.append(staged, from.begin, std::size_t{from.length} + from.altLength);
+    keys_[i] = {end, from.length, from.altLength};
+    end += from.length + from.altLength;
   }
-  const std::u16string_view all(folded_);
-  singles_.resize(kExactLetterBits);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const Key& k = keys_[i];
-    Masks& m = masks_[i];
-    const std::u16string_view key = all.substr(k.begin, k.length);
-    const std::u16string_view alt = all.substr(k.begin + k.length, k.altLength);
-    AddBits(key, m.letters, m.pairs);
-    AddBits(alt, m.letters, m.pairs);
-    for (std::uint64_t bits = m.letters & ((std::uint64_t{1} << kExactLetterBits) - 1); bits != 0;
-         bits &= bits - 1) {
-      const int bit = std::countr_zero(bits);
-      const char16_t c = ExactLetter(bit);
-      // It is in one of the keys: where decides the group.
-      int rank = 2;
-      if (!key.empty() && key[0] == c) rank = key.size() == 1 ? 0 : 1;
-      if (rank != 0 && !alt.empty() && alt[0] == c) rank = std::min(rank, alt.size() == 1 ? 0 : 1);
-      Single& single = singles_[static_cast<std::size_t>(bit)];
-      ++single.total;
-      if (single.groups[rank].size() < kSingleLimit) single.groups[rank].push_back(i);
+  folded_.resize(end);
+  // Each half's one-character answers, the second's put after the first's.
+  std::vector<Single> halves[2];
+  OnTwoThreads(count, [&](std::size_t from, std::size_t to) {
+    std::vector<Single>& singles = halves[from == 0 ? 0 : 1];
+    singles.resize(kExactLetterBits);
+    for (std::size_t i = from; i < to; ++i) {
+      const Key& k = keys_[i];
+      const Key& source = stagedKeys[order_[i]];
+      std::copy_n(staged.data() + source.begin, k.length + k.altLength, folded_.data() + k.begin);
+      const std::u16string_view key(folded_.data() + k.begin, k.length);
+      const std::u16string_view alt(folded_.data() + k.begin + k.length, k.altLength);
+      Masks& m = masks_[i];
+      AddBits(key, m.letters, m.pairs);
+      AddBits(alt, m.letters, m.pairs);
+      for (std::uint64_t bits = m.letters & ((std::uint64_t{1} << kExactLetterBits) - 1); bits != 0;
+           bits &= bits - 1) {
+        const int bit = std::countr_zero(bits);
+        const char16_t c = ExactLetter(bit);
+        // It is in one of the keys: where decides the group.
+        int rank = 2;
+        if (!key.empty() && key[0] == c) rank = key.size() == 1 ? 0 : 1;
+        if (rank != 0 && !alt.empty() && alt[0] == c)
+          rank = std::min(rank, alt.size() == 1 ? 0 : 1);
+        Single& single = singles[static_cast<std::size_t>(bit)];
+        ++single.total;
+        if (single.groups[rank].size() < kSingleLimit) {
+          single.groups[rank].push_back(static_cast<std::uint32_t>(i));
+        }
+      }
     }
+  });
+  singles_ = std::move(halves[0]);
+  if (!halves[1].empty()) {
+    for (std::size_t bit = 0; bit < singles_.size(); ++bit) {
+      Single& single = singles_[bit];
+      const Single& more = halves[1][bit];
+      single.total += more.total;
+      for (int rank = 0; rank < 3; ++rank) {
+        auto& group = single.groups[rank];
+        for (const std::uint32_t i : more.groups[rank]) {
+          if (group.size() == kSingleLimit) break;
+          group.push_back(i);
+        }
+      }
+    }
+  }
+  // Whole blocks that cannot hold a query are passed over at once.
+  blocks_.resize((count + kBlock - 1) / kBlock);
+  for (std::size_t i = 0; i < count; ++i) {
+    blocks_[i / kBlock].letters |= masks_[i].letters;
+    blocks_[i / kBlock].pairs |= masks_[i].pairs;
   }
 }
 
@@ -454,7 +553,15 @@ SearchMatches SearchIndex::Find(const QString& folded, std::size_t limit,
   if (candidates) {
     for (const std::uint32_t i : *candidates) visit(i);
   } else {
-    for (std::uint32_t i = 0; i < keys_.size(); ++i) visit(i);
+    const auto count = static_cast<std::uint32_t>(keys_.size());
+    for (std::uint32_t block = 0; block < blocks_.size(); ++block) {
+      const Masks& m = blocks_[block];
+      if ((m.letters & need.letters) != need.letters || (m.pairs & need.pairs) != need.pairs) {
+        continue;
+      }
+      const std::uint32_t end = std::min(count, (block + 1) * kBlock);
+      for (std::uint32_t i = block * kBlock; i < end; ++i) visit(i);
+    }
   }
   assemble(groups);
   return result;

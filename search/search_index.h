@@ -87,8 +87,10 @@ class SearchIndex {
   std::vector<SearchEntry> entries_;
   std::vector<SearchEntry> nets_;
   std::vector<std::uint32_t> order_;
-  std::vector<Key> keys_;        // by entry number
-  std::vector<Masks> masks_;     // by entry number
+  std::vector<Key> keys_;     // by entry number
+  std::vector<Masks> masks_;  // by entry number
+  static constexpr std::uint32_t kBlock = 64;
+  std::vector<Masks> blocks_;    // every kBlock entries' masks together
   std::u16string folded_;        // every key, case folded, in entry number order
   std::vector<Single> singles_;  // by the character's letter bit, for digits, a-z and the dot
 };
