@@ -41,8 +41,11 @@ class SearchIndex {
   // Collects every name of the board once; parts and pins seen on both sides are one entry.
   explicit SearchIndex(const BoardLists& board);
 
-  std::int64_t size() const { return static_cast<std::int64_t>(entries_.size()); }
-  const SearchEntry& entry(std::uint32_t i) const { return entries_[i]; }
+  std::int64_t size() const { return static_cast<std::int64_t>(order_.size()); }
+  const SearchEntry& entry(std::uint32_t i) const {
+    const std::uint32_t at = order_[i];
+    return at < entries_.size() ? entries_[at] : nets_[at - entries_.size()];
+  }
 
   // The text a query is matched as: blanks trimmed, case folded.
   static QString FoldQuery(const QString& text);
@@ -52,21 +55,44 @@ class SearchIndex {
   SearchMatches Find(const QString& folded, std::size_t limit,
                      const std::vector<std::uint32_t>* candidates = nullptr,
                      std::vector<std::uint32_t>* matched = nullptr) const;
+  // Whether Find answers the query over all entries from lists made when the index was built,
+  // without a scan (one letter, digit or dot, up to 1,000 listed).
+  bool AnswersAtOnce(const QString& folded, std::size_t limit) const;
 
  private:
+  static constexpr std::size_t kSingleLimit = 1000;
+  // Where an entry's folded key lies in folded_; pins follow it with part.pinName.
   struct Key {
     std::uint32_t begin = 0;
     std::uint32_t length = 0;
-    std::uint32_t altBegin = 0;  // pins: part.pinName
     std::uint32_t altLength = 0;
-    std::uint64_t letters = 0;  // one bit per character class present in either key
   };
-  void Add(SearchEntry entry, const QString& key, const QString& altKey);
-  void SortByName();
+  // Bits of the characters (letters) and of the adjacent pairs of characters (pairs) in either
+  // key: an entry whose bits lack one of the query's cannot hold the query.
+  struct Masks {
+    std::uint64_t letters = 0;
+    std::uint64_t pairs = 0;
+  };
+  // The answer to a one-character query: each group's first entries and how many matched.
+  struct Single {
+    std::vector<std::uint32_t> groups[3];
+    std::int64_t total = 0;
+  };
+  void Collect(const BoardLists& board, std::u16string& staged, std::vector<Key>& stagedKeys);
+  void Sort(const std::u16string& staged, const std::vector<Key>& stagedKeys);
+  void Lay(const std::u16string& staged, const std::vector<Key>& stagedKeys);
 
+  // Parts, pins and nails in the order found, then nets; order_ lists them in name order, and
+  // entry numbers are places in order_.
   std::vector<SearchEntry> entries_;
-  std::vector<Key> keys_;
-  std::u16string folded_;  // every key, case folded, end to end
+  std::vector<SearchEntry> nets_;
+  std::vector<std::uint32_t> order_;
+  std::vector<Key> keys_;     // by entry number
+  std::vector<Masks> masks_;  // by entry number
+  static constexpr std::uint32_t kBlock = 64;
+  std::vector<Masks> blocks_;    // every kBlock entries' masks together
+  std::u16string folded_;        // every key, case folded, in entry number order
+  std::vector<Single> singles_;  // by the character's letter bit, for digits, a-z and the dot
 };
 
 // Remembers the last queries typed so that a query that extends one of them is matched only

@@ -1,5 +1,7 @@
 #include "search/search_index.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include "interaction/picking.h"
@@ -35,6 +37,92 @@ BoardModel Board() {
   model.topNails = {NailAt(1, 1, "1", "GND")};
   model.bottomNails = {NailAt(2, 2, "12", "SIGN")};
   return model;
+}
+
+// A board big enough to be indexed on two threads, of names made from pieces that test the
+// folding and the natural order: cases, leading zeros, long digit runs, dots, accents, Chinese.
+// Pin keys are unique, so that the whole order is set by the names.
+BoardModel ManyNames() {
+  const QStringList pieces = {"U",
+                              "u",
+                              "R",
+                              "1",
+                              "0",
+                              "01",
+                              "001",
+                              "9",
+                              "10",
+                              ".",
+                              "_",
+                              "é",
+                              "É",
+                              "阻",
+                              "a",
+                              "B",
+                              "1234567890123456789012345678901234"};
+  QRandomGenerator random(5);
+  const auto name = [&] {
+    QString text;
+    for (int n = 1 + random.bounded(4); n > 0; --n) text += pieces[random.bounded(pieces.size())];
+    return text;
+  };
+  BoardModel model;
+  QSet<QString> keys;
+  for (int i = 0; i < 20000; ++i) {
+    const QString part = name();
+    model.topParts.push_back(BoxAt(0, 0, 1, 1, part));
+    for (int number = 1; number <= 4; ++number) {
+      if (keys.contains(part + "." + QString::number(number))) continue;
+      keys.insert(part + "." + QString::number(number));
+      const QString pinName = number == 1 ? name() : QString::number(number);
+      model.topPins.push_back(Pin(part, number, pinName, name(), std::int16_t(1 + i % 2)));
+    }
+  }
+  for (int i = 0; i < 6000; ++i) model.bottomNails.push_back(NailAt(0, 0, name(), name()));
+  return model;
+}
+
+// What a query lists, worked out plainly from the entries in index order.
+SearchMatches Plainly(const SearchIndex& index, const QString& query, std::size_t limit) {
+  std::vector<std::uint32_t> groups[3];
+  SearchMatches result;
+  const auto rank = [&](const QString& key) {
+    if (key.startsWith(query)) return key.size() == query.size() ? 0 : 1;
+    return key.indexOf(query, 1) >= 0 ? 2 : 3;
+  };
+  for (std::uint32_t i = 0; i < index.size(); ++i) {
+    const SearchEntry& entry = index.entry(i);
+    int best = rank(entry.name.toCaseFolded());
+    if (entry.kind == SearchEntry::Kind::Pin && !entry.pinName.isEmpty()) {
+      const QString part = entry.name.left(entry.name.lastIndexOf('.'));
+      best = std::min(best, rank((part + "." + entry.pinName).toCaseFolded()));
+    }
+    if (best == 3) continue;
+    ++result.total;
+    if (groups[best].size() < limit) groups[best].push_back(i);
+  }
+  for (const auto& group : groups) {
+    for (const std::uint32_t i : group) {
+      if (result.entries.size() < limit) result.entries.push_back(i);
+    }
+  }
+  return result;
+}
+
+// Natural order as a plain comparison: each run of digits as its length, capped at 30, then
+// the digits without leading zeros.
+QString NaturalKey(const QString& folded) {
+  static const QRegularExpression digits("[0-9]+");
+  QString out;
+  qsizetype at = 0;
+  for (const QRegularExpressionMatch& run : digits.globalMatch(folded)) {
+    out += folded.mid(at, run.capturedStart() - at);
+    QString number = run.captured();
+    while (number.size() > 1 && number.startsWith('0')) number.remove(0, 1);
+    out += QChar(char16_t(1 + std::min<qsizetype>(number.size(), 30))) + number;
+    at = run.capturedEnd();
+  }
+  return out + folded.mid(at);
 }
 
 QStringList Texts(const SearchIndex& index, const SearchMatches& matches) {
@@ -99,6 +187,60 @@ class SearchIndexTest : public QObject {
     QCOMPARE(index.entry(matches.entries.front()).name, QString("P1"));
     QCOMPARE(index.entry(matches.entries[9]).name, QString("P10"));
     QCOMPARE(index.entry(matches.entries.back()).name, QString("P1000"));
+  }
+
+  // Entries stand in natural name order; one name: stored spelling, then kind.
+  void aBigBoardIsInNaturalOrder() {
+    const SearchIndex index(ManyNames());
+    QVERIFY(index.size() > 50000);
+    for (std::uint32_t i = 1; i < index.size(); ++i) {
+      const SearchEntry& a = index.entry(i - 1);
+      const SearchEntry& b = index.entry(i);
+      const QString ka = NaturalKey(a.name.toCaseFolded());
+      const QString kb = NaturalKey(b.name.toCaseFolded());
+      const bool ordered = ka != kb           ? ka < kb
+                           : a.name != b.name ? a.name < b.name
+                                              : a.kind < b.kind;
+      if (!ordered) QFAIL(qPrintable(a.name + " before " + b.name));
+    }
+  }
+
+  // clang-format off
+  void aBigBoardListsWhatAPlainSearchLists_data() {
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a digit") << "1" << 1000;
+    QTest::newRow("a digit, a short list") << "0" << 7;
+    QTest::newRow("a letter") << "u" << 1000;
+    QTest::newRow("the dot") << "." << 1000;
+    QTest::newRow("no letter of its own") << "_" << 1000;
+    QTest::newRow("accented") << "é" << 1000;
+    QTest::newRow("Chinese") << "阻" << 1000;
+    QTest::newRow("a pair") << "u1" << 1000;
+    QTest::newRow("a pair across a dot") << "1." << 1000;
+    QTest::newRow("more than a thousand") << "0" << 5000;
+    QTest::newRow("longer") << "01.a" << 1000;
+    QTest::newRow("a long number") << "45678901" << 1000;
+    QTest::newRow("none") << "zz" << 1000;
+  }
+  // clang-format on
+
+  // The answers made at build, the passing over of blocks and narrowing change no list.
+  void aBigBoardListsWhatAPlainSearchLists() {
+    QFETCH(QString, query);
+    QFETCH(int, limit);
+    const SearchIndex index(ManyNames());
+    const SearchMatches plain = Plainly(index, query, std::size_t(limit));
+    const SearchMatches found = index.Find(query, std::size_t(limit));
+    QCOMPARE(found.entries, plain.entries);
+    QCOMPARE(found.total, plain.total);
+    SearchSession session(&index);
+    for (qsizetype length = 1; length <= query.size(); ++length) {
+      session.Find(query.left(length), std::size_t(limit));
+    }
+    const SearchMatches narrowed = session.Find(query, std::size_t(limit));
+    QCOMPARE(narrowed.entries, plain.entries);
+    QCOMPARE(narrowed.total, plain.total);
   }
 
   // Narrowing from earlier queries, backspace included, lists what a fresh search lists.
