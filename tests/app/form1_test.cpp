@@ -92,7 +92,10 @@ class Form1Test : public QObject {
     QStringList file;
     for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(file, (QStringList{"&Open", "-", "E&xit"}));
+    // Export View and Print take the board away; they wait for a board like the commands.
+    QCOMPARE(file, (QStringList{"&Open", "Export &View...", "&Print...", "-", "E&xit"}));
+    QVERIFY(!form->mnuFileExportView()->isEnabled());
+    QVERIFY(!form->mnuFilePrint()->isEnabled());
     QStringList help;
     for (QAction* action : form->mnuHelp()->actions())
       help << (action->isSeparator() ? "-" : action->text());
