@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <new>
 
+#include "app/follow_find.h"
 #include "model/board_file.h"
 #include "model/numbers.h"
 #include "view/board_view.h"
@@ -33,37 +32,77 @@ bool SameFile(const QString& a, const QString& b) {
 
 int Draw(const ExportRequest& request, QTextStream& err);
 
+bool UsageError(const QString& reason, QString& error) {
+  error = "velmora: " + reason + "\n" + ExportUsageLine();
+  return false;
+}
+
+// A value is missing at the end of the line or where the next option stands.
+bool HasValue(const QStringList& arguments, qsizetype i) {
+  return i + 1 < arguments.size() && !arguments[i + 1].startsWith("--");
+}
+
 }  // namespace
 
+QString ExportUsageLine() {
+  return "usage: velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
+         "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE";
+}
+
 bool ParseExportArguments(const QStringList& arguments, ExportRequest& request, QString& error) {
-  QStringList rest;
+  static const QHash<QString, ScriptedFind::Kind> finds = {
+      {"--find-part", ScriptedFind::Kind::Part},
+      {"--find-pin", ScriptedFind::Kind::Pin},
+      {"--find-nail", ScriptedFind::Kind::Nail},
+      {"--find-net", ScriptedFind::Kind::Net},
+  };
+  bool pngOnly = false;
+  QStringList files;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
-    if (a == "--bottom") {
+    const bool takesValue =
+        a == "--export" || a == "--export-png" || a == "--size" || finds.contains(a);
+    if (takesValue && !HasValue(arguments, i)) return UsageError(a + " wants a value", error);
+    if (a == "--export" || a == "--export-png") {
+      if (!request.outPath.isEmpty()) return UsageError("one output file only", error);
+      request.outPath = arguments[++i];
+      pngOnly = a == "--export-png";
+    } else if (a == "--bottom") {
       request.bottom = true;
+    } else if (a == "--show-names") {
+      request.showNames = true;
     } else if (a == "--size") {
       const QRegularExpressionMatch m =
-          QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(arguments.value(i + 1));
+          QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(arguments[++i]);
       if (!m.hasMatch() || m.captured(1).toInt() < 16 || m.captured(2).toInt() < 16) {
-        error = "--size wants WIDTHxHEIGHT in pixels, each at least 16, e.g. 1920x1080";
-        return false;
+        return UsageError("--size wants WIDTHxHEIGHT in pixels, each at least 16, e.g. 1920x1080",
+                          error);
       }
       request.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
-      ++i;
+    } else if (finds.contains(a)) {
+      if (request.find.kind != ScriptedFind::Kind::None) {
+        return UsageError("one find at a time", error);
+      }
+      request.find = {finds.value(a), arguments[++i]};
+    } else if (a.startsWith("--")) {
+      return UsageError("unknown option '" + a + "'", error);
     } else {
-      rest << a;
+      files << a;
     }
   }
-  if (rest.size() != 2) {
-    error = "usage: velmora --export-png OUT.png [--bottom] [--size WxH] FILE";
-    return false;
+  if (request.outPath.isEmpty() || files.size() != 1) {
+    return UsageError("one output (--export OUT) and one board FILE are wanted", error);
   }
-  request.outPath = rest[0];
-  request.boardPath = rest[1];
+  request.boardPath = files.front();
+  // The synonym keeps its old meaning: a PNG, whatever the name.
+  const std::optional<ExportFormat> format =
+      pngOnly ? ExportFormat::Png : ExportFormatOf(request.outPath);
+  if (!format) return UsageError("OUT must end in .png, .svg or .pdf", error);
+  request.format = *format;
   return true;
 }
 
-int ExportPng(const ExportRequest& request, QTextStream& err) {
+int ExportBoard(const ExportRequest& request, QTextStream& err) {
   if (SameFile(request.outPath, request.boardPath)) {
     err << "'" << request.outPath
         << "': the picture would overwrite the board file it is drawn from\n";
@@ -90,6 +129,7 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   for (Canvas* canvas : {&view.picture1, &view.picNavigate}) {
     canvas->SetTwipsPerPixel(kExportTwipsPerPixel);
   }
+  view.picture1.SetFont(CanvasFont());
   view.picture1.ResizePixels(size);
   // The navigator as the first layout places and sizes it over the canvas.
   const TwipsRect canvasRect{0, 0, view.picture1.Width(), view.picture1.Height()};
@@ -113,22 +153,28 @@ int Draw(const ExportRequest& request, QTextStream& err) {
     err << error.message() << "\n";
     return 2;
   }
+  // What the user would do in the window after opening: turn, find, tick the names.
+  bool redraw = request.showNames;
   if (request.bottom) {
     MirrorBoard(model, view.picture1.Width());
-    RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, false);
+    redraw = true;
   }
-  QImage image = view.picture1.Image().copy();
-  {
-    QPainter painter(&image);
-    painter.drawImage(px(navigator.left), px(navigator.top - canvasRect.top),
-                      view.picNavigate.Image());
+  if (request.find.kind != ScriptedFind::Kind::None) {
+    const FindOutcome outcome = RunScriptedFind(model, request.find);
+    if (FindMissed(model, outcome)) {
+      err << "not found: " << request.find.name << "\n";
+      return 1;
+    }
+    redraw |= FollowFind(model, view.picture1.Width(), view.picture1.Height(), outcome);
   }
-  // Written beside the target and renamed into place: a failed export leaves no half file, and
-  // a file in the way is replaced only by a whole picture.
-  QSaveFile file(request.outPath);
-  if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    err << "'" << request.outPath << "': the picture could not be written: " << file.errorString()
-        << "\n";
+  if (redraw) {
+    RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, request.showNames);
+  }
+  const ShownView shown{model, view, request.showNames,
+                        QPoint(px(navigator.left), px(navigator.top - canvasRect.top))};
+  QString error;
+  if (!WriteExportFile(request.outPath, RenderView(shown, request.format), error)) {
+    err << error << "\n";
     return 2;
   }
   return 0;

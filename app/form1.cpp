@@ -12,10 +12,14 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <thread>
 
+#include "app/board_print.h"
+#include "app/follow_find.h"
 #include "app/frm_about.h"
 #include "app/frm_help.h"
 #include "app/widget_prompts.h"
@@ -67,7 +71,7 @@ void SetTextColor(QWidget* widget, QColor color) {
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
-  view_.picture1.SetFont(Sans(12, true));
+  view_.picture1.SetFont(CanvasFont());
   logo_ = QImage(":/velmora/logo.png");
 
   setWindowTitle("No Image");
@@ -203,6 +207,7 @@ void Form1::BuildMenus() {
   mnuFileExit_ = mnuFile_->addAction("E&xit");
   connect(mnuFileOpen_, &QAction::triggered, this, &Form1::mnuFileOpen_Click);
   connect(mnuFileExit_, &QAction::triggered, this, &Form1::mnuFileExit_Click);
+  BuildExportMenus();
 
   // The command entries sit on the bar itself and act when clicked.
   const auto command = [bar](const char* caption) {
@@ -235,6 +240,65 @@ void Form1::BuildMenus() {
   mnuHelpAbout_ = mnuHelp_->addAction("&About Velmora...");
   connect(mnuHelpContents_, &QAction::triggered, this, &Form1::mnuHelpContents_Click);
   connect(mnuHelpAbout_, &QAction::triggered, this, &Form1::mnuHelpAbout_Click);
+}
+
+void Form1::BuildExportMenus() {
+  // Taking the board away: after Open and its recent boards, before the separator above Exit;
+  // there is nothing to take before a load.
+  const QList<QAction*> entries = mnuFile_->actions();
+  QAction* beforeExit = entries.at(entries.indexOf(mnuFileExit_) - 1);
+  mnuFileExportView_ = new QAction("Export &View...", this);
+  mnuFilePrint_ = new QAction("&Print...", this);
+  for (QAction* action : {mnuFileExportView_, mnuFilePrint_}) {
+    action->setEnabled(false);
+    mnuFile_->insertAction(beforeExit, action);
+  }
+  connect(mnuFileExportView_, &QAction::triggered, this, &Form1::mnuFileExportView_Click);
+  connect(mnuFilePrint_, &QAction::triggered, this, &Form1::mnuFilePrint_Click);
+}
+
+ShownView Form1::ShownNow() const {
+  ShownView shown{model_, view_, chkShowPartName_->isChecked(), std::nullopt};
+  if (picNavigate_->isVisible()) {
+    // Both canvases are drawn at device pixels.
+    const double ratio = Picture1_->devicePixelRatioF();
+    shown.navigatorAt = QPoint(qRound(Px(picNavigateRect_.left - picture1Rect_.left) * ratio),
+                               qRound(Px(picNavigateRect_.top - picture1Rect_.top) * ratio));
+  }
+  return shown;
+}
+
+bool Form1::ExportView(const QString& path) {
+  const std::optional<ExportFormat> format = ExportFormatOf(path);
+  QString error;
+  if (!format) {
+    error = "'" + path + "': the name must end in .png, .svg or .pdf";
+  } else if (WriteExportFile(path, RenderView(ShownNow(), *format), error)) {
+    return true;
+  }
+  prompts_->ShowMessage(error, Prompts::Icon::Critical);
+  return false;
+}
+
+void Form1::mnuFileExportView_Click() {
+  if (!BoardLoaded()) return;
+  const std::optional<QString> path = prompts_->ChooseSaveFile(
+      {"PNG picture (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"});
+  if (path) ExportView(*path);
+}
+
+void Form1::mnuFilePrint_Click() {
+  if (BoardLoaded()) ShowPrintPreview();
+}
+
+void Form1::ShowPrintPreview() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(BestOrientation(model_));
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    PrintBoard(*target, model_, chkShowPartName_->isChecked(), windowTitle());
+  });
+  preview.exec();
 }
 
 void Form1::BuildSearchPanel() {
@@ -552,12 +616,10 @@ void Form1::BringIntoView(const FindTarget& target) {
 
 void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
   if (outcome.status) SetStatusText(*outcome.status);
-  switch (outcome.view) {
-    case FindOutcome::View::Unchanged: break;
-    case FindOutcome::View::Redraw: RedrawBoard(); break;
-    case FindOutcome::View::BringIntoView: BringIntoView(outcome.target); break;
-    case FindOutcome::View::Fit: ZoomPerfect(); break;
-  }
+  // The view follows as the command line's does, so both show the same picture.
+  if (!FollowFind(model_, view_.picture1.Width(), view_.picture1.Height(), outcome)) return;
+  lblTB_->setText(SideCaption(model_.showingTop));
+  RedrawBoard();
 }
 
 void Form1::mnuFindComponet_Click() { ApplyFindOutcome(FindComponent(model_, *prompts_)); }

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "app/canvas_widget.h"
+#include "app/view_export.h"
 #include "interaction/mouse_gestures.h"
 #include "interaction/prompts.h"
 #include "model/board_model.h"
@@ -103,6 +104,8 @@ class Form1 : public QMainWindow {
   QMenu* mnuFile() const { return mnuFile_; }
   QAction* mnuFileOpen() const { return mnuFileOpen_; }
   QAction* mnuFileExit() const { return mnuFileExit_; }
+  QAction* mnuFileExportView() const { return mnuFileExportView_; }
+  QAction* mnuFilePrint() const { return mnuFilePrint_; }
   QAction* mnuFindComponet() const { return mnuFindComponet_; }
   QAction* mnuFindNail() const { return mnuFindNail_; }
   QAction* mnuFindPin() const { return mnuFindPin_; }
@@ -143,6 +146,8 @@ class Form1 : public QMainWindow {
   void chkEnableRightMouse_Click();
   void mnuFileOpen_Click();
   void mnuFileExit_Click();
+  void mnuFileExportView_Click();
+  void mnuFilePrint_Click();
   void mnuHelpContents_Click();
   void mnuHelpAbout_Click();
   void mnuFindComponet_Click();
@@ -169,9 +174,18 @@ class Form1 : public QMainWindow {
   // Shows the key help window modally; throws std::exception when it cannot.
   virtual void ShowHelpWindow();
 
+ public:
+  // Export and print: the canvas as it is on show, the navigator with it while shown.
+  ShownView ShownNow() const;
+  // Writes the view to path in the format its suffix names; a failure is told and leaves no file.
+  bool ExportView(const QString& path);
+  // The print preview of the side shown, modal; printing starts from it.
+  virtual void ShowPrintPreview();
+
  private:
   void BuildControls();
   void BuildMenus();
+  void BuildExportMenus();
   void BuildSearchPanel();
   int Px(float twips) const;
   void PlaceTwips(QWidget* widget, const TwipsRect& rect);
@@ -196,6 +210,8 @@ class Form1 : public QMainWindow {
   QMenu* mnuFile_ = nullptr;
   QAction* mnuFileOpen_ = nullptr;
   QAction* mnuFileExit_ = nullptr;
+  QAction* mnuFileExportView_ = nullptr;
+  QAction* mnuFilePrint_ = nullptr;
   QAction* mnuFindComponet_ = nullptr;
   QAction* mnuFindNail_ = nullptr;
   QAction* mnuFindPin_ = nullptr;

@@ -52,18 +52,18 @@ int main(int argc, char** argv) {
     return velmora::RunDumpTable(arguments[1], arguments[2], out, err);
   }
 
-  if (arguments.value(0) == "--export-png") {
+  if (arguments.contains("--export") || arguments.contains("--export-png")) {
     // Drawing needs no screen: the export works on a machine without a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     IdentifyApplication();
     velmora::ExportRequest request;
     QString usage;
-    if (!velmora::ParseExportArguments(arguments.mid(1), request, usage)) {
+    if (!velmora::ParseExportArguments(arguments, request, usage)) {
       err << usage << "\n";
       return 2;
     }
-    return velmora::ExportPng(request, err);
+    return velmora::ExportBoard(request, err);
   }
 
   // Checked before the window system is reached, so bad usage is told even without a display.

@@ -5,7 +5,8 @@ namespace velmora {
 const std::vector<UsageForm>& UsageForms() {
   static const std::vector<UsageForm> forms = {
       {"velmora [FILE]"},
-      {"velmora --export-png OUT.png [--bottom] [--size WxH] FILE"},
+      {"velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
+       "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE"},
       {"velmora --dump-table FILE TABLE"},
       {"velmora --help | --version"},
   };
@@ -15,11 +16,19 @@ const std::vector<UsageForm>& UsageForms() {
 const std::vector<UsageOption>& UsageOptions() {
   static const std::vector<UsageOption> options = {
       {"FILE", "the board file (a .vz Jet database) to open at start"},
-      {"--export-png OUT.png",
-       "draw FILE as the window shows it right after opening, without a window, into OUT.png"},
-      {"--bottom", "with --export-png: draw the bottom side instead of the top"},
-      {"--size WxH",
-       "with --export-png: canvas size in pixels, at least 16 each (default 1920x1080)"},
+      {"--export OUT",
+       "draw FILE as the window shows it after opening (and after the find, if one is given), "
+       "without a window, into OUT: a PNG at the canvas's pixels, or SVG or PDF as vectors, by "
+       "OUT's suffix"},
+      {"--export-png OUT", "the same as --export, always writing a PNG"},
+      {"--bottom", "with --export: draw the bottom side instead of the top"},
+      {"--size WxH", "with --export: canvas size in pixels, at least 16 each (default 1920x1080)"},
+      {"--show-names", "with --export: show every part's name, as the Show part Name box does"},
+      {"--find-part NAME", "with --export: find the part as Find Componet(Part) does"},
+      {"--find-pin PART.PIN", "with --export: find the pin as Find Pin does"},
+      {"--find-nail NAME", "with --export: find the nail as Find Nail does"},
+      {"--find-net NAME",
+       "with --export: highlight the net and fit the board as Find Net does; one find at a time"},
       {"--dump-table FILE TABLE", "write one table of a Jet file as CSV to standard output"},
       {"--help", "print this usage and exit"},
       {"--version", "print the program's name and version and exit"},
@@ -32,8 +41,9 @@ QString UsageSummary() {
 }
 
 QString UsageExitStatus() {
-  return "0 on success; 2 on bad usage or when a file cannot be read, with the reason on "
-         "standard error.";
+  return "0 on success; 1 when the find of an export finds nothing (not found: NAME); 2 on "
+         "bad usage or when a file cannot be read or written, with the reason on standard error. "
+         "A failed export leaves no output file.";
 }
 
 QString UsageText() {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -24,6 +25,14 @@ std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters)
   const QString path = QFileDialog::getOpenFileName(owner_, QString(), start, filters.join(";;"));
   if (path.isEmpty()) return std::nullopt;
   lastFile_ = path;
+  return path;
+}
+
+std::optional<QString> WidgetPrompts::ChooseSaveFile(const QStringList& filters) {
+  // The chooser asks before it replaces a file, and starts beside the board last opened.
+  const QString path = QFileDialog::getSaveFileName(owner_, QString(), QFileInfo(lastFile_).path(),
+                                                    filters.join(";;"));
+  if (path.isEmpty()) return std::nullopt;
   return path;
 }
 

@@ -16,6 +16,7 @@ class WidgetPrompts : public Prompts {
   ~WidgetPrompts() override;
 
   std::optional<QString> ChooseOpenFile(const QStringList& filters) override;
+  std::optional<QString> ChooseSaveFile(const QStringList& filters) override;
   void ShowMessage(const QString& text, Icon icon) override;
   QString InputBox(const QString& prompt, const QString& title) override;
   std::array<QString, 3> FindFields(const QString& caption, const QString& prompt,

@@ -2,6 +2,7 @@
 // The nail detail window: the nail, its net and everything on that net, in a modal dialog that is
 // refilled at every showing.
 
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,8 +26,22 @@ class frmNailDetail : public FixedDialog {
   QListWidget* lstDetail = nullptr;
   QPushButton* cmdClose = nullptr;
 
+  // Taking the list away: the lines as text and the rows as CSV, in the list's order.
+  QPushButton* cmdCopy = nullptr;
+  QPushButton* cmdSave = nullptr;
+  // Puts the list on the clipboard as plain text (the lines) and as text/csv.
+  void CopyList(QClipboard& clipboard) const;
+  // Writes the CSV to path through a temporary file; false with the reason in error.
+  bool SaveList(const QString& path, QString& error) const;
+
  private slots:
   void cmdClose_Click();
+  void cmdCopy_Click();
+  void cmdSave_Click();
+
+ private:
+  void BuildCopyAndSave();
+  NailDetail detail_;
 };
 
 }  // namespace velmora

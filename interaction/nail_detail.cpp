@@ -12,17 +12,47 @@ std::optional<NailDetail> CollectNailDetail(const BoardModel& model) {
   NailDetail detail;
   detail.nailCaption = "Nail:" + picked.nail;
   detail.netCaption = "Net:" + net;
-  for (const auto* pins : {&model.topPins, &model.bottomPins}) {
-    for (const PinRecord& pin : *pins) {
-      if (pin.net == net) detail.lines << pin.part + "." + pin.name;
+  const auto add = [&detail, &net](const QString& kind, const QString& name, bool top) {
+    detail.lines << name;
+    detail.rows.push_back({net, kind, name, top ? "top" : "bottom"});
+  };
+  for (const bool top : {true, false}) {
+    for (const PinRecord& pin : top ? model.topPins : model.bottomPins) {
+      if (pin.net == net) add("pin", pin.part + "." + pin.name, top);
     }
   }
-  for (const auto* side : {&model.topNails, &model.bottomNails}) {
-    for (const NailRecord& nail : *side) {
-      if (nail.netName == net) detail.lines << nail.nail;
+  for (const bool top : {true, false}) {
+    for (const NailRecord& nail : top ? model.topNails : model.bottomNails) {
+      if (nail.netName == net) add("nail", nail.nail, top);
     }
   }
   return detail;
+}
+
+namespace {
+
+QString CsvField(const QString& field) {
+  if (!field.contains(',') && !field.contains('"') && !field.contains('\n') &&
+      !field.contains('\r')) {
+    return field;
+  }
+  return '"' + QString(field).replace("\"", "\"\"") + '"';
+}
+
+}  // namespace
+
+QString NailDetailText(const NailDetail& detail) {
+  QString text;
+  for (const QString& line : detail.lines) text += line + "\n";
+  return text;
+}
+
+QString NailDetailCsv(const NailDetail& detail) {
+  QString csv = "net,kind,name,side\n";
+  for (const NailDetailRow& row : detail.rows) {
+    csv += CsvField(row.net) + "," + row.kind + "," + CsvField(row.name) + "," + row.side + "\n";
+  }
+  return csv;
 }
 
 }  // namespace velmora

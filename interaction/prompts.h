@@ -18,6 +18,13 @@ class Prompts {
   // A file to open, or nullopt when the user cancelled. filters are "Label (patterns)" entries.
   virtual std::optional<QString> ChooseOpenFile(const QStringList& filters) = 0;
 
+  // A file to write, or nullopt when the user cancelled; filters as above. A place that cannot
+  // ask (the command line) answers as a cancel.
+  virtual std::optional<QString> ChooseSaveFile(const QStringList& filters) {
+    (void)filters;
+    return std::nullopt;
+  }
+
   enum class Icon { Information, Critical };
   // A message box with an OK button only, under the application's title.
   virtual void ShowMessage(const QString& text, Icon icon) = 0;

@@ -11,7 +11,7 @@ case "$mode" in
 esac
 
 # The validators check the installed menu entry, metainfo and board file type (install test).
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fontconfig fonts-dejavu-core mdbtools
+packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev fontconfig fonts-dejavu-core mdbtools
           desktop-file-utils appstream shared-mime-info gzip)
 # The tree keeps one format, checked before the tests run.
 [ "$mode" = test ] && packages+=(clang-format git)

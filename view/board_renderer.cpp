@@ -1,5 +1,6 @@
 #include "view/board_renderer.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -51,47 +52,173 @@ void DrawCircle(QPainter& p, double cx, double cy, double r) {
 
 using ShapeFunction = void (*)(QPainter&, double cx, double cy, double reach);
 
-// Draws the shape at every record that visible() lets through, in the record's colour: copied
-// from stamps while the shape is small, drawn by QPainter in twips when larger. label(record,
-// painter) follows each drawn record, with a painter it may start on the canvas.
-template <typename Record, typename Visible, typename Label>
-void DrawShapes(const std::vector<Record>& records, Canvas& canvas, StampCache& cache, float reach,
-                ShapeFunction shape, Visible visible, Label label) {
-  if (records.empty()) return;
-  const double t = canvas.TwipsPerPixel();
-  const double pixelReach = reach / t;
-  QImage& image = canvas.MutableImage();
-  PixelStamps& stamps = cache.For(
-      pixelReach,
-      [pixelReach, shape](QPainter& p, double cx, double cy) { shape(p, cx, cy, pixelReach); });
-  const bool stamped = pixelReach <= PixelStamps::kMaxReach;
-  QPainter painter;
-  for (const Record& record : records) {
-    if (!visible(record)) continue;
-    const QRgb color = QBColor(record.color);
-    if (stamped) {
-      stamps.Stamp(image, record.x / t, record.y / t, color);
-    } else {
-      if (!painter.isActive()) canvas.BeginTwipsPainter(painter);
-      painter.setPen(CosmeticPen(color));
-      shape(painter, record.x, record.y, reach);
-    }
-    label(record, painter);
-  }
+enum class ShapeKind { Circle, Diamond };
+
+ShapeFunction ShapeOf(ShapeKind kind) {
+  return kind == ShapeKind::Circle ? DrawCircle : DrawDiamond;
 }
+
+// Where a redraw's records go. The loops below decide what is drawn, in which order, colour and
+// place; a surface decides only how: the canvas with its raster shortcuts, or any paint device
+// with plain QPainter shapes. So the screen and an export can never disagree. Coordinates are
+// twips; colours are palette indexes except for the outline's and the labels' fixed colours.
+class BoardSurface {
+ public:
+  virtual ~BoardSurface() = default;
+  virtual void OutlineSegment(QPointF a, QPointF b) = 0;
+  // Announces the shape and its reach (twips from the centre) for the Shape calls that follow.
+  virtual void BeginShapes(ShapeKind kind, double reach) = 0;
+  virtual void Shape(double x, double y, int color) = 0;
+  virtual void Box(double minX, double minY, double maxX, double maxY, int color) = 0;
+  // Text in the canvas font and text colour, its top-left corner at (x, y).
+  virtual void Label(const QString& text, double x, double y) = 0;
+};
+
+// The canvas: small shapes copied from stamps, box edges written as pixel spans, the rest drawn by
+// a painter in twips that starts only when something needs it.
+class RasterSurface final : public BoardSurface {
+ public:
+  explicit RasterSurface(Canvas& canvas) : canvas_(canvas), image_(canvas.MutableImage()) {}
+
+  void OutlineSegment(QPointF a, QPointF b) override {
+    StartPainter();
+    painter_.setPen(CosmeticPen(kOutlineColor));
+    painter_.drawLine(a, b);
+  }
+
+  void BeginShapes(ShapeKind kind, double reach) override {
+    const double pixelReach = reach / canvas_.TwipsPerPixel();
+    const ShapeFunction shape = ShapeOf(kind);
+    StampCache& cache =
+        kind == ShapeKind::Circle ? canvas_.CircleStamps() : canvas_.DiamondStamps();
+    stamps_ = &cache.For(pixelReach, [pixelReach, shape](QPainter& p, double cx, double cy) {
+      shape(p, cx, cy, pixelReach);
+    });
+    stamped_ = pixelReach <= PixelStamps::kMaxReach;
+    shape_ = shape;
+    reach_ = reach;
+  }
+
+  void Shape(double x, double y, int color) override {
+    const double t = canvas_.TwipsPerPixel();
+    if (stamped_) {
+      stamps_->Stamp(image_, x / t, y / t, QBColor(color));
+    } else {
+      StartPainter();
+      painter_.setPen(CosmeticPen(QBColor(color)));
+      shape_(painter_, x, y, reach_);
+    }
+  }
+
+  void Box(double minX, double minY, double maxX, double maxY, int color) override {
+    const double t = canvas_.TwipsPerPixel();
+    const QRgb rgb = QBColor(color);
+    const int left = PixelOf(minX, t);
+    const int right = PixelOf(maxX, t);
+    const int top = PixelOf(minY, t);
+    const int bottom = PixelOf(maxY, t);
+    HorizontalSpan(image_, top, left, right, rgb);
+    HorizontalSpan(image_, bottom, left, right, rgb);
+    VerticalSpan(image_, left, top, bottom, rgb);
+    VerticalSpan(image_, right, top, bottom, rgb);
+  }
+
+  void Label(const QString& text, double x, double y) override {
+    StartPainter();
+    canvas_.PrintWith(painter_, text, x, y);
+  }
+
+ private:
+  void StartPainter() {
+    if (!painter_.isActive()) canvas_.BeginTwipsPainter(painter_);
+  }
+
+  Canvas& canvas_;
+  QImage& image_;
+  QPainter painter_;
+  PixelStamps* stamps_ = nullptr;
+  bool stamped_ = true;
+  ShapeFunction shape_ = DrawCircle;
+  double reach_ = 0;
+};
+
+// Any paint device: every record a QPainter shape (ellipse, four lines, rectangle, text), in the
+// painter's coordinates, which are the canvas's pixels.
+class VectorSurface final : public BoardSurface {
+ public:
+  VectorSurface(QPainter& painter, const Canvas& canvas, BoardPalette palette)
+      : painter_(painter), t_(canvas.TwipsPerPixel()), palette_(palette) {
+    // The canvas's font at the canvas's size: a device of another resolution gets the point size
+    // that makes it as many canvas pixels high.
+    font_ = canvas.Font();
+    const double canvasDpi = kTwipsPerInch / t_;
+    const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+    if (font_.pointSizeF() > 0 && deviceDpi > 0) {
+      font_.setPointSizeF(font_.pointSizeF() * canvasDpi / deviceDpi);
+    }
+    ascent_ = canvas.FontMetrics().ascent();
+    labelColor_ = Colour(canvas.ForeColor());
+    painter_.setBrush(Qt::NoBrush);
+  }
+
+  void OutlineSegment(QPointF a, QPointF b) override {
+    SetPen(Colour(kOutlineColor));
+    painter_.drawLine(a / t_, b / t_);
+  }
+
+  void BeginShapes(ShapeKind kind, double reach) override {
+    shape_ = ShapeOf(kind);
+    reach_ = reach / t_;
+  }
+
+  void Shape(double x, double y, int color) override {
+    SetPen(Colour(QBColor(color)));
+    shape_(painter_, x / t_, y / t_, reach_);
+  }
+
+  void Box(double minX, double minY, double maxX, double maxY, int color) override {
+    SetPen(Colour(QBColor(color)));
+    painter_.drawRect(QRectF(QPointF(minX / t_, minY / t_), QPointF(maxX / t_, maxY / t_)));
+  }
+
+  void Label(const QString& text, double x, double y) override {
+    painter_.setFont(font_);
+    painter_.setPen(QColor::fromRgb(labelColor_));
+    painter_.drawText(QPointF(x / t_, y / t_ + ascent_), text);
+  }
+
+ private:
+  QRgb Colour(QRgb screen) const {
+    return palette_ == BoardPalette::Paper ? PaperColor(screen) : screen;
+  }
+
+  // One canvas pixel wide, as the screen's lines are, whatever the device's resolution.
+  void SetPen(QRgb color) {
+    QPen pen{QColor::fromRgb(color)};
+    pen.setWidthF(1.0);
+    pen.setCosmetic(false);
+    painter_.setPen(pen);
+  }
+
+  QPainter& painter_;
+  double t_;
+  BoardPalette palette_;
+  QFont font_;
+  double ascent_ = 0;
+  QRgb labelColor_ = 0;
+  ShapeFunction shape_ = DrawCircle;
+  double reach_ = 0;
+};
 
 // Consecutive points joined in the outline's colour, every coordinate divided by divisor; no
 // line closes the outline.
-void DrawOutlineScaled(const std::vector<OutlinePoint>& outline, Canvas& canvas, double divisor) {
+void OutlineOn(const std::vector<OutlinePoint>& outline, double divisor, BoardSurface& surface) {
   const ListIndex n = Count(outline);
-  if (n < 2) return;
-  QPainter painter;
-  canvas.BeginTwipsPainter(painter);
-  painter.setPen(CosmeticPen(kOutlineColor));
   for (ListIndex i = 0; i + 1 < n; ++i) {
     const OutlinePoint& a = outline[static_cast<size_t>(i)];
     const OutlinePoint& b = outline[static_cast<size_t>(i) + 1];
-    painter.drawLine(QPointF(a.x / divisor, a.y / divisor), QPointF(b.x / divisor, b.y / divisor));
+    surface.OutlineSegment(QPointF(a.x / divisor, a.y / divisor),
+                           QPointF(b.x / divisor, b.y / divisor));
   }
 }
 
@@ -103,6 +230,59 @@ bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) 
   const double t = canvas.TwipsPerPixel();
   if (y + metrics.height() * t < 0) return false;
   return x >= 0 || x + metrics.horizontalAdvance(text) * t >= 0;
+}
+
+void PinsOn(const BoardModel& model, const Canvas& canvas, BoardSurface& surface) {
+  const std::vector<PinRecord>& pins = model.shownPins();
+  if (pins.empty()) return;
+  const float w = canvas.Width();
+  const float h = canvas.Height();
+  surface.BeginShapes(ShapeKind::Circle,
+                      ToSingle(static_cast<double>(model.scale) / model.pinSize));
+  for (const PinRecord& pin : pins) {
+    const float x = ToSingle(pin.x);
+    const float y = ToSingle(pin.y);
+    if (!(x > 0 && x < w && y > 0 && y < h)) continue;
+    surface.Shape(pin.x, pin.y, pin.color);
+    if (pin.color != model.pinColor) surface.Label(pin.part + "." + pin.name, pin.x, pin.y);
+  }
+}
+
+void PartsOn(const BoardModel& model, const Canvas& canvas, bool showPartName,
+             BoardSurface& surface) {
+  const double w = canvas.Width();
+  const double h = canvas.Height();
+  for (const PartBox& box : model.shownParts()) {
+    const double minX = std::min(box.x1, box.x2);
+    const double maxX = std::max(box.x1, box.x2);
+    const double minY = std::min(box.y1, box.y2);
+    const double maxY = std::max(box.y1, box.y2);
+    // A box wholly beyond the canvas would be clipped away.
+    if (maxX >= 0 && maxY >= 0 && minX < w && minY < h) {
+      surface.Box(minX, minY, maxX, maxY, box.color);
+    }
+    // The name starts at corner (x1, y1): the top-left as loaded, the top-right once turned.
+    if ((showPartName || box.color != model.partColor) &&
+        TextMayShow(canvas, box.name, box.x1, box.y1)) {
+      surface.Label(box.name, box.x1, box.y1);
+    }
+  }
+}
+
+void NailsOn(const BoardModel& model, const Canvas& canvas, BoardSurface& surface) {
+  const std::vector<NailRecord>& nails = model.shownNails();
+  if (nails.empty()) return;
+  const float d = ToSingle(static_cast<double>(model.scale) / model.pinSize);
+  const double w = canvas.Width();
+  const double h = canvas.Height();
+  // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
+  const double slack = d + 2 * canvas.TwipsPerPixel();
+  surface.BeginShapes(ShapeKind::Diamond, d);
+  for (const NailRecord& nail : nails) {
+    if (nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack) {
+      surface.Shape(nail.x, nail.y, nail.color);
+    }
+  }
 }
 
 }  // namespace
@@ -118,71 +298,37 @@ void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
 }
 
 void DrawOutline(const BoardModel& model, Canvas& picture1) {
-  DrawOutlineScaled(model.outline, picture1, 1);
+  RasterSurface surface(picture1);
+  OutlineOn(model.outline, 1, surface);
 }
 
 void DrawPins(const BoardModel& model, Canvas& picture1) {
-  const float w = picture1.Width();
-  const float h = picture1.Height();
-  const auto inside = [w, h](const PinRecord& pin) {
-    const float x = ToSingle(pin.x);
-    const float y = ToSingle(pin.y);
-    return x > 0 && x < w && y > 0 && y < h;
-  };
-  const auto label = [&model, &picture1](const PinRecord& pin, QPainter& painter) {
-    if (pin.color == model.pinColor) return;
-    if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
-    picture1.PrintWith(painter, pin.part + "." + pin.name, pin.x, pin.y);
-  };
-  DrawShapes(model.shownPins(), picture1, picture1.CircleStamps(),
-             ToSingle(static_cast<double>(model.scale) / model.pinSize), DrawCircle, inside, label);
+  RasterSurface surface(picture1);
+  PinsOn(model, picture1, surface);
 }
 
 void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
-  const std::vector<PartBox>& parts = model.shownParts();
-  if (parts.empty()) return;
-  const double t = picture1.TwipsPerPixel();
-  const double w = picture1.Width();
-  const double h = picture1.Height();
-  QImage& image = picture1.MutableImage();
-  QPainter painter;
-  for (const PartBox& box : parts) {
-    const QRgb color = QBColor(box.color);
-    const double minX = std::min(box.x1, box.x2);
-    const double maxX = std::max(box.x1, box.x2);
-    const double minY = std::min(box.y1, box.y2);
-    const double maxY = std::max(box.y1, box.y2);
-    // A box wholly beyond the canvas would be clipped away.
-    if (maxX >= 0 && maxY >= 0 && minX < w && minY < h) {
-      const int left = PixelOf(minX, t);
-      const int right = PixelOf(maxX, t);
-      const int top = PixelOf(minY, t);
-      const int bottom = PixelOf(maxY, t);
-      HorizontalSpan(image, top, left, right, color);
-      HorizontalSpan(image, bottom, left, right, color);
-      VerticalSpan(image, left, top, bottom, color);
-      VerticalSpan(image, right, top, bottom, color);
-    }
-    // The name starts at corner (x1, y1): the top-left as loaded, the top-right once turned.
-    if ((showPartName || box.color != model.partColor) &&
-        TextMayShow(picture1, box.name, box.x1, box.y1)) {
-      if (!painter.isActive()) picture1.BeginTwipsPainter(painter);
-      picture1.PrintWith(painter, box.name, box.x1, box.y1);
-    }
-  }
+  RasterSurface surface(picture1);
+  PartsOn(model, picture1, showPartName, surface);
 }
 
 void DrawNails(const BoardModel& model, Canvas& picture1) {
-  const float d = ToSingle(static_cast<double>(model.scale) / model.pinSize);
-  const double w = picture1.Width();
-  const double h = picture1.Height();
-  // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
-  const double slack = d + 2 * picture1.TwipsPerPixel();
-  const auto near = [w, h, slack](const NailRecord& nail) {
-    return nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack;
-  };
-  DrawShapes(model.shownNails(), picture1, picture1.DiamondStamps(), d, DrawDiamond, near,
-             [](const NailRecord&, QPainter&) {});
+  RasterSurface surface(picture1);
+  NailsOn(model, picture1, surface);
+}
+
+void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas, bool showPartName,
+                BoardPalette palette) {
+  const QRgb back = palette == BoardPalette::Paper ? kPaperBackColor : canvas.BackColor();
+  painter.fillRect(QRectF(QPointF(0, 0), QSizeF(canvas.PixelSize())), QColor::fromRgb(back));
+  painter.save();
+  painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(canvas.PixelSize())), Qt::IntersectClip);
+  VectorSurface surface(painter, canvas, palette);
+  OutlineOn(model.outline, 1, surface);
+  PinsOn(model, canvas, surface);
+  PartsOn(model, canvas, showPartName, surface);
+  NailsOn(model, canvas, surface);
+  painter.restore();
 }
 
 QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate) {
@@ -191,7 +337,10 @@ QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Can
       std::max<std::int32_t>(1, RoundToInt32(picture1.Width() / picNavigate.Width()).value_or(1));
   picNavigate.SetPicture(QImage());
   picNavigate.Cls();
-  DrawOutlineScaled(model.outline, picNavigate, k);
+  {
+    RasterSurface surface(picNavigate);
+    OutlineOn(model.outline, k, surface);
+  }
   return picNavigate.Image();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 #include "model/board_model.h"
 #include "view/canvas.h"
 
@@ -18,6 +20,16 @@ void DrawOutline(const BoardModel& model, Canvas& picture1);
 void DrawPins(const BoardModel& model, Canvas& picture1);
 void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName);
 void DrawNails(const BoardModel& model, Canvas& picture1);
+// The colours a board is drawn in: the screen's, or the paper's (white ground, see PaperColor).
+enum class BoardPalette { Screen, Paper };
+
+// Draws what the canvas's redraw draws (background, outline, pins, part boxes with their names,
+// nails; the same records, culling, order, colours and labels) through painter onto any paint
+// device, each record a vector shape: for SVG, PDF and the printer. The painter's coordinates are
+// the canvas's pixels; what lies outside the canvas is clipped as on the screen.
+void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas, bool showPartName,
+                BoardPalette palette = BoardPalette::Screen);
+
 // The outline image kept at load (mirrored while the bottom is shown) and the box that marks
 // what the canvas shows.
 void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate,

@@ -1,6 +1,7 @@
 #pragma once
 // The board view: canvas and navigator surfaces, the renderer and the window layout.
 
+#include <QFont>
 #include <QImage>
 
 #include "model/board_loader.h"
@@ -17,6 +18,9 @@ namespace velmora {
 constexpr QRgb kCanvasBackColor = 0xFF000000u;
 constexpr QRgb kCanvasForeColor = 0xFFFFFF00u;
 constexpr QRgb kNavigatorForeColor = 0xFFFFFFFFu;
+
+// The canvas's font, in which labels and part names are printed: a bold sans-serif of 12 points.
+QFont CanvasFont();
 
 // The two drawing surfaces and the pictures kept with them.
 struct BoardView {

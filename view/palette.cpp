@@ -13,4 +13,12 @@ QRgb QBColor(int index) {
   return kPalette[static_cast<unsigned>(index) & 15u];
 }
 
+QRgb PaperColor(QRgb screen) {
+  if (screen == QBColor(15) || screen == QBColor(7)) return QBColor(0);
+  for (const int bright : {10, 11, 13, 14}) {
+    if (screen == QBColor(bright)) return QBColor(bright - 8);
+  }
+  return screen;
+}
+
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QtTest>
@@ -108,6 +109,78 @@ class CommandLineTest : public QObject {
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("could not be written"), qPrintable(run.err));
     QVERIFY(!QFileInfo::exists(output));
+  }
+
+  // clang-format off
+  void exportFailuresSayWhyAndLeaveNoFile_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{"--export", "OUT.png", "--frob", "BOARD"}
+                                    << 2 << "unknown option '--frob'";
+    QTest::newRow("find without a value") << QStringList{"--export", "OUT.png", "BOARD", "--find-part"}
+                                          << 2 << "--find-part wants a value";
+    QTest::newRow("size without a value") << QStringList{"--export", "OUT.png", "--size", "--bottom", "BOARD"}
+                                          << 2 << "--size wants a value";
+    QTest::newRow("export without a file") << QStringList{"BOARD", "--export"}
+                                           << 2 << "--export wants a value";
+    QTest::newRow("two finds") << QStringList{"--export", "OUT.png", "--find-part", "U1", "--find-net", "GND", "BOARD"}
+                               << 2 << "one find at a time";
+    QTest::newRow("two boards") << QStringList{"--export", "OUT.png", "BOARD", "BOARD"}
+                                << 2 << "one board FILE";
+    QTest::newRow("unknown format") << QStringList{"--export", "OUT.gif", "BOARD"}
+                                    << 2 << ".png, .svg or .pdf";
+    QTest::newRow("missing board") << QStringList{"--export", "OUT.png", "nowhere.vz"}
+                                   << 2 << "nowhere.vz";
+    QTest::newRow("part not found") << QStringList{"--export", "OUT.png", "--find-part", "Q99", "BOARD"}
+                                    << 1 << "not found: Q99";
+    QTest::newRow("pin not found") << QStringList{"--export", "OUT.svg", "--find-pin", "U1.9", "BOARD"}
+                                   << 1 << "not found: U1.9";
+    QTest::newRow("nail not found") << QStringList{"--export", "OUT.pdf", "--find-nail", "77", "BOARD"}
+                                    << 1 << "not found: 77";
+    QTest::newRow("net not found") << QStringList{"--export", "OUT.png", "--find-net", "NONE", "BOARD"}
+                                   << 1 << "not found: NONE";
+    QTest::newRow("folder missing") << QStringList{"--export", "NOWHERE/x.png", "BOARD"}
+                                    << 2 << "could not be written";
+  }
+  // clang-format on
+
+  void exportFailuresSayWhyAndLeaveNoFile() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir outDir;
+    arguments.replaceInStrings("BOARD", board);
+    arguments.replaceInStrings("OUT", outDir.filePath("out"));
+    arguments.replaceInStrings("NOWHERE", outDir.filePath("missing"));
+    const Run run = Velmora(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Usage errors show how it is used; a miss or a file error says only what went wrong.
+    QCOMPARE(run.err.contains("usage: velmora --export"),
+             exitCode == 2 && !message.contains("nowhere") && !message.contains("written"));
+    QVERIFY2(QDir(outDir.path()).isEmpty(), qPrintable(QDir(outDir.path()).entryList().join(' ')));
+  }
+
+  // clang-format off
+  void exportsEachFormatBySuffix_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "view.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "view.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "view.PDF" << QByteArray("%PDF-");
+  }
+  // clang-format on
+
+  void exportsEachFormatBySuffix() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    const QString out = dir.filePath(name);
+    const Run run = Velmora({"--export", out, "--size", "300x200", "--find-net", "gnd", board});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith(start));
   }
 
   void dumpsATable() {

@@ -96,7 +96,11 @@ class Form1Test : public QObject {
     QStringList file;
     for (QAction* action : form->mnuFile()->actions())
       file << (action->isSeparator() ? "-" : action->text());
-    QCOMPARE(file, (QStringList{"&Open", "Open &Recent", "-", "E&xit"}));
+    // Export View and Print take the board away; they wait for a board like the commands.
+    QCOMPARE(file,
+             (QStringList{"&Open", "Open &Recent", "Export &View...", "&Print...", "-", "E&xit"}));
+    QVERIFY(!form->mnuFileExportView()->isEnabled());
+    QVERIFY(!form->mnuFilePrint()->isEnabled());
     QStringList recent;
     for (QAction* action : form->mnuFileRecent()->actions())
       recent << (action->isSeparator() ? "-" : action->text());

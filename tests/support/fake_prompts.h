@@ -10,6 +10,7 @@ namespace velmora::test {
 class FakePrompts : public Prompts {
  public:
   std::optional<QString> fileToOpen;
+  std::optional<QString> fileToSave;
   QStringList messages;
   QStringList inputAnswers;  // taken in order; empty string once used up
   QStringList inputPrompts;
@@ -21,6 +22,7 @@ class FakePrompts : public Prompts {
   std::vector<NailDetail> nailDetails;
 
   std::optional<QString> ChooseOpenFile(const QStringList&) override { return fileToOpen; }
+  std::optional<QString> ChooseSaveFile(const QStringList&) override { return fileToSave; }
   void ShowMessage(const QString& text, Icon) override { messages << text; }
   QString InputBox(const QString& prompt, const QString& title) override {
     inputPrompts << prompt;

@@ -313,6 +313,29 @@ class BoardRendererTest : public QObject {
     QCOMPARE(box.x1 + box.x2, static_cast<double>(navigator.Width()));
     QVERIFY(qAbs((box.x2 - box.x1) - 0.9 * navigator.Width()) < 1e-6);
   }
+
+  // clang-format off
+  void paperPaletteShowsEveryColourOnWhite_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QRgb>("paper");
+    QTest::newRow("pins and parts (light grey)") << 7 << QBColor(0);
+    QTest::newRow("white") << 15 << QBColor(0);
+    QTest::newRow("bright green") << 10 << QBColor(2);
+    QTest::newRow("bright cyan") << 11 << QBColor(3);
+    QTest::newRow("bright magenta") << 13 << QBColor(5);
+    QTest::newRow("yellow (the canvas's text)") << 14 << QBColor(6);
+    QTest::newRow("red (the outline)") << 12 << QBColor(12);
+    QTest::newRow("blue") << 9 << QBColor(9);
+  }
+  // clang-format on
+
+  void paperPaletteShowsEveryColourOnWhite() {
+    QFETCH(int, index);
+    QFETCH(QRgb, paper);
+    QCOMPARE(PaperColor(QBColor(index)), paper);
+    // Whatever the index, nothing prints light on the white ground.
+    for (int i = 0; i < 16; ++i) QVERIFY(QColor(PaperColor(QBColor(i))).lightness() <= 128);
+  }
 };
 
 QTEST_MAIN(BoardRendererTest)

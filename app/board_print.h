@@ -1,0 +1,25 @@
+#pragma once
+// The board on paper: the side shown, fitted to one page under a header line that names the file,
+// the side and the date, in the paper palette.
+
+#include <QPageLayout>
+#include <QString>
+
+#include "model/board_model.h"
+
+class QPrinter;
+
+namespace velmora {
+
+// Landscape for a board wider than high, portrait otherwise: the board then fills more paper.
+QPageLayout::Orientation BestOrientation(const BoardModel& model);
+
+// The header line, e.g. "board.vz   TOP   2024-05-01".
+QString PrintHeader(const QString& fileName, bool showingTop);
+
+// Prints one page: the header, then the side shown fitted to the rest of the page with the
+// highlights as on the screen. The model is not changed.
+void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
+                const QString& filePath);
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#include "app/view_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "model/numbers.h"
+
+namespace velmora {
+
+namespace {
+
+// Fine enough that a one-pixel line of the canvas keeps its place on paper.
+constexpr int kPdfDpi = 1200;
+
+// The canvas's logical resolution: what its pixels are measured in, from its twips.
+double CanvasDpi(const Canvas& canvas) { return kTwipsPerInch / canvas.TwipsPerPixel(); }
+
+void PaintShown(QPainter& painter, const ShownView& shown) {
+  PaintBoard(painter, shown.model, shown.view.picture1, shown.showPartName);
+  // The navigator is a picture on the screen too: it goes in as one.
+  if (shown.navigatorAt) painter.drawImage(*shown.navigatorAt, shown.view.picNavigate.Image());
+}
+
+QByteArray Svg(const ShownView& shown) {
+  const Canvas& canvas = shown.view.picture1;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(canvas.PixelSize());
+  svg.setViewBox(QRect(QPoint(0, 0), canvas.PixelSize()));
+  svg.setResolution(static_cast<int>(RoundHalfEven(CanvasDpi(canvas))));
+  svg.setTitle(VELMORA_TITLE);
+  QPainter painter(&svg);
+  PaintShown(painter, shown);
+  painter.end();
+  return buffer.data();
+}
+
+QByteArray Pdf(const ShownView& shown) {
+  const Canvas& canvas = shown.view.picture1;
+  const double dpi = CanvasDpi(canvas);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&buffer);
+  pdf.setCreator(VELMORA_TITLE);
+  pdf.setResolution(kPdfDpi);
+  // One page the canvas's size at its own resolution.
+  const QSizeF points = QSizeF(canvas.PixelSize()) * (72.0 / dpi);
+  pdf.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+  pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+  QPainter painter(&pdf);
+  painter.scale(kPdfDpi / dpi, kPdfDpi / dpi);
+  PaintShown(painter, shown);
+  painter.end();
+  return buffer.data();
+}
+
+}  // namespace
+
+std::optional<ExportFormat> ExportFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == "png") return ExportFormat::Png;
+  if (suffix == "svg") return ExportFormat::Svg;
+  if (suffix == "pdf") return ExportFormat::Pdf;
+  return std::nullopt;
+}
+
+QImage CanvasPicture(const ShownView& shown) {
+  QImage image = shown.view.picture1.Image().copy();
+  if (shown.navigatorAt) {
+    QPainter painter(&image);
+    painter.drawImage(*shown.navigatorAt, shown.view.picNavigate.Image());
+  }
+  return image;
+}
+
+QByteArray RenderView(const ShownView& shown, ExportFormat format) {
+  switch (format) {
+    case ExportFormat::Svg: return Svg(shown);
+    case ExportFormat::Pdf: return Pdf(shown);
+    case ExportFormat::Png: break;
+  }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  CanvasPicture(shown).save(&buffer, "PNG");
+  return buffer.data();
+}
+
+bool WriteExportFile(const QString& path, const QByteArray& bytes, QString& error) {
+  QSaveFile file(path);
+  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+      !file.commit()) {
+    error = "'" + path + "': the picture could not be written" +
+            (file.error() == QFileDevice::NoError ? QString() : " (" + file.errorString() + ")");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,202 @@
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include "app/board_print.h"
+#include "app/form1.h"
+#include "app/view_export.h"
+#include "tests/support/board_window_fixture.h"
+#include "tests/support/run_velmora.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The elements of an SVG by name, and the texts of its text elements in document order.
+struct SvgContent {
+  QHash<QString, int> elements;
+  QStringList texts;
+};
+
+SvgContent ReadSvg(const QByteArray& bytes) {
+  SvgContent content;
+  QXmlStreamReader xml(bytes);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString name = xml.name().toString();
+    ++content.elements[name];
+    if (name == "text") {
+      content.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    }
+  }
+  return content;
+}
+
+// The uncompressed content streams of a PDF, joined.
+QByteArray PdfContent(const QByteArray& pdf) {
+  QByteArray all;
+  qsizetype at = 0;
+  while ((at = pdf.indexOf("stream", at)) >= 0) {
+    qsizetype begin = at + 6;
+    if (pdf.mid(begin, 2) == "\r\n")
+      begin += 2;
+    else if (pdf.mid(begin, 1) == "\n")
+      begin += 1;
+    const qsizetype end = pdf.indexOf("endstream", begin);
+    if (end < 0) break;
+    const QByteArray raw = pdf.mid(begin, end - begin);
+    // qUncompress wants the size first; it grows its buffer when the guess is short.
+    QByteArray sized(4, '\0');
+    const quint32 guess = quint32(raw.size()) * 8 + 1024;
+    for (int i = 0; i < 4; ++i) sized[i] = char((guess >> (24 - 8 * i)) & 0xFF);
+    all += qUncompress(sized + raw);
+    at = end + 9;
+  }
+  return all;
+}
+
+}  // namespace
+
+// Taking the board away: File > Export View..., File > Print... and the command line's finds.
+class ExportTest : public BoardWindowFixture {
+  Q_OBJECT
+
+ private:
+  void Open() { QVERIFY(form->OpenBoardFile(smallBoard)); }
+
+  // Highlights the net GND (pins and nails of both sides) and shows every part's name.
+  void FindGroundWithNames() {
+    prompts.inputAnswers = QStringList{"GND"};
+    form->mnuFindNet()->trigger();
+    form->chkShowPartName()->click();
+    QVERIFY(!model().hilitTopPins.empty());
+  }
+
+ private slots:
+  void pngIsTheCanvasPixelForPixel() {
+    Open();
+    FindGroundWithNames();
+    for (const bool navigator : {false, true}) {
+      form->picNavigate()->setVisible(navigator);
+      const QString path = dir.filePath(navigator ? "with.png" : "without.png");
+      prompts.fileToSave = path;
+      form->mnuFileExportView()->trigger();
+      QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
+      const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
+      QImage expected = form->view().picture1.Image();
+      if (navigator) {
+        const QPoint at = *form->ShownNow().navigatorAt;
+        QCOMPARE(written.copy(QRect(at, form->view().picNavigate.PixelSize())),
+                 form->view().picNavigate.Image());
+        QVERIFY(written != expected);
+      } else {
+        QCOMPARE(written, expected);
+      }
+    }
+  }
+
+  void svgDrawsEveryPinAsACircleAndEveryLabelAsText() {
+    Open();
+    FindGroundWithNames();
+    form->picNavigate()->hide();
+    const SvgContent svg = ReadSvg(RenderView(form->ShownNow(), ExportFormat::Svg));
+    // The board is fitted: every pin of the side shown lies on the canvas and is drawn.
+    const std::vector<PinRecord>& pins = model().shownPins();
+    QCOMPARE(svg.elements.value("ellipse") + svg.elements.value("circle"), int(pins.size()));
+    QStringList labels;
+    for (const PinRecord& pin : pins) {
+      if (pin.color != model().pinColor) labels << pin.part + "." + pin.name;
+    }
+    for (const PartBox& box : model().shownParts()) labels << box.name;
+    QVERIFY(labels.size() >= 3);
+    QStringList texts = svg.texts;
+    labels.sort();
+    texts.sort();
+    QCOMPARE(texts, labels);
+    QCOMPARE(svg.elements.value("image"), 0);
+  }
+
+  void pdfIsAVectorPage() {
+    Open();
+    FindGroundWithNames();
+    form->picNavigate()->hide();
+    const QByteArray pdf = RenderView(form->ShownNow(), ExportFormat::Pdf);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "),
+             1);
+    QVERIFY(!pdf.contains("/Subtype /Image"));
+    const QByteArray content = PdfContent(pdf);
+    // Lines and curves as path operators, labels as text.
+    QVERIFY2(content.contains(" l\n") && content.contains(" c\n"), content.left(400).constData());
+    QVERIFY(content.contains("BT") && (content.contains("Tj") || content.contains("TJ")));
+  }
+
+  void printPreviewRendersOnePage() {
+    Open();
+    FindGroundWithNames();
+    const BoardModel before = model();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(BestOrientation(model()));
+    // The small board is 10 wide and 8 high.
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QPrintPreviewWidget preview(&printer);
+    int painted = 0;
+    connect(&preview, &QPrintPreviewWidget::paintRequested, this, [&](QPrinter* target) {
+      PrintBoard(*target, model(), true, smallBoard);
+      ++painted;
+    });
+    preview.updatePreview();
+    QCOMPARE(painted, 1);
+    QCOMPARE(preview.pageCount(), 1);
+    // Printing fits a copy: the window's board stays where it was.
+    QCOMPARE(model().scale, before.scale);
+    QCOMPARE(model().topPins[0].x, before.topPins[0].x);
+  }
+
+  // clang-format off
+  void commandLineFindShowsWhatTheWindowShows_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("part") << "--find-part" << "u1" << false;
+    QTest::newRow("pin on the other side") << "--find-pin" << "R7.2" << false;
+    QTest::newRow("nail on the other side") << "--find-nail" << "2" << false;
+    QTest::newRow("net") << "--find-net" << "GND" << false;
+    QTest::newRow("net from the bottom") << "--find-net" << "SIG" << true;
+    QTest::newRow("part from the bottom") << "--find-part" << "U1" << true;
+  }
+  // clang-format on
+
+  void commandLineFindShowsWhatTheWindowShows() {
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(bool, bottom);
+    if (form->TwipsPerPixel() != 15) QSKIP("the command line draws at 15 twips a pixel");
+    Open();
+    if (bottom) form->mnuTurn()->trigger();
+    if (option == "--find-part" || option == "--find-net") prompts.inputAnswers = {name};
+    if (option == "--find-pin") prompts.findAnswer = {name, "", ""};
+    if (option == "--find-nail") prompts.findAnswer = {name, "$", "$"};
+    if (option == "--find-part") form->mnuFindComponet()->trigger();
+    if (option == "--find-pin") form->mnuFindPin()->trigger();
+    if (option == "--find-nail") form->mnuFindNail()->trigger();
+    if (option == "--find-net") form->mnuFindNet()->trigger();
+    const QImage window = CanvasPicture(form->ShownNow());
+
+    const QString out = dir.filePath(QString("find-%1.png").arg(QTest::currentDataTag()));
+    const QSize size = form->view().picture1.PixelSize();
+    QStringList arguments{"--export", out,
+                          option,     name,
+                          "--size",   QString("%1x%2").arg(size.width()).arg(size.height())};
+    if (bottom) arguments << "--bottom";
+    const Run run = Velmora(arguments << smallBoard);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(QImage(out).convertToFormat(QImage::Format_RGB32), window);
+  }
+};
+
+QTEST_MAIN(ExportTest)
+#include "export_test.moc"

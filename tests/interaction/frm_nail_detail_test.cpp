@@ -1,0 +1,96 @@
+#include "interaction/frm_nail_detail.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/support/board_records.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// Net GND on both sides, with a pin and a nail whose names need quoting in CSV; nail 12 picked.
+NailDetail GroundDetail() {
+  BoardModel model;
+  model.showingTop = true;
+  model.topPins = {PinAt(100, 100, "U1", "1", "GND"), PinAt(105, 100, "U1", "2", "VCC"),
+                   PinAt(300, 100, "R,7", "2", "GND")};
+  model.bottomPins = {PinAt(100, 100, "U1", "1", "GND"), PinAt(600, 600, "C3", "1", "gnd")};
+  model.topNails = {NailAt(300, 100, "12", "GND"), NailAt(900, 900, "13", "VCC")};
+  model.bottomNails = {NailAt(700, 700, "4\"0", "GND")};
+  model.hilitTopNails = {0};
+  return CollectNailDetail(model).value();
+}
+
+QStringList ListLines(const QListWidget& list) {
+  QStringList lines;
+  for (int i = 0; i < list.count(); ++i) lines << list.item(i)->text();
+  return lines;
+}
+
+// The CSV written for GroundDetail, row for row in the window's order.
+const QStringList kGroundCsv = {"net,kind,name,side",    "GND,pin,U1.1,top",
+                                "GND,pin,\"R,7.2\",top", "GND,pin,U1.1,bottom",
+                                "GND,nail,12,top",       "GND,nail,\"4\"\"0\",bottom"};
+
+}  // namespace
+
+// Taking the nail detail's list away: the clipboard and a CSV file.
+class FrmNailDetailTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void copyPutsTheLinesAndTheCsvOnTheClipboard() {
+    frmNailDetail window(15);
+    window.Fill(GroundDetail());
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    clipboard.clear();
+    window.cmdCopy->click();
+    const QMimeData* data = clipboard.mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), ListLines(*window.lstDetail).join('\n') + '\n');
+    QCOMPARE(QString::fromUtf8(data->data("text/csv")).split('\n', Qt::SkipEmptyParts), kGroundCsv);
+  }
+
+  void ctrlCCopiesAsTheButtonDoes() {
+    frmNailDetail window(15);
+    window.Fill(GroundDetail());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), ListLines(*window.lstDetail).join('\n') + '\n');
+  }
+
+  void saveWritesTheCsvRowForRow() {
+    frmNailDetail window(15);
+    window.Fill(GroundDetail());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("gnd.csv");
+    QString error;
+    QVERIFY2(window.SaveList(path, error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts), kGroundCsv);
+    // A folder that is not there: told, and nothing left behind.
+    QVERIFY(!window.SaveList(dir.filePath("none/gnd.csv"), error));
+    QVERIFY(error.contains("none/gnd.csv"));
+  }
+
+  void buttonsLeaveCloseWhereItWas() {
+    frmNailDetail window(15);
+    QCOMPARE(window.cmdClose->geometry(), QRect(48, 328, 137, 33));
+    QVERIFY(window.cmdClose->isDefault());
+    QCOMPARE(window.cmdCopy->text(), QString("&Copy"));
+    QCOMPARE(window.cmdSave->text(), QString("Save..."));
+    QVERIFY(window.cmdCopy->geometry().top() >= window.cmdClose->geometry().bottom());
+    QVERIFY(window.rect().contains(window.cmdSave->geometry()));
+  }
+};
+
+QTEST_MAIN(FrmNailDetailTest)
+#include "frm_nail_detail_test.moc"
