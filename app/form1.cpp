@@ -557,6 +557,10 @@ bool Form1::LoadBoard(const QString& requested) {
   resizeFrom_.reset();
   PresentBoard(model_, view_, std::move(board), chkShowPartName_->isChecked());
   searchPanel_->SetBoard(model_);
+  // The grids of the side shown are ready for the first click.
+  pickIndex_.Reset();
+  pickIndex_.Pins(model_, true);
+  pickIndex_.Nails(model_, true);
   SetStatusText(QString());
   picNavigate_->show();
   RefreshCanvases();
@@ -676,7 +680,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   if (button == 1) {
     if (x == mouse_.downX && y == mouse_.downY) {
       if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
-                                                 kNearPickPixels * twipsPerPixel_))
+                                                 kNearPickPixels * twipsPerPixel_, &pickIndex_))
         SetStatusText(*status);
       if (!AnyPinOrNailListed(model_)) {
         if (const auto status = PickPart(model_, mouse_.downX, mouse_.downY))
@@ -698,7 +702,7 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   }
   if (chkEnableRightMouse_->isChecked()) {
     if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
-                                               kNearPickPixels * twipsPerPixel_))
+                                               kNearPickPixels * twipsPerPixel_, &pickIndex_))
       SetStatusText(*status);
     RedrawBoard();
     const std::optional<NailDetail> detail = CollectNailDetail(model_);

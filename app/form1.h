@@ -19,6 +19,7 @@
 #include "app/canvas_widget.h"
 #include "app/view_export.h"
 #include "interaction/mouse_gestures.h"
+#include "interaction/pick_index.h"
 #include "interaction/prompts.h"
 #include "model/board_model.h"
 #include "search/find_commands.h"
@@ -232,6 +233,7 @@ class Form1 : public QMainWindow {
   BoardModel model_;
   BoardView view_;
   MouseState mouse_;
+  PickIndex pickIndex_;
   bool boardLoaded_ = false;
   double twipsPerPixel_ = 15.0;
   QWidget* client_ = nullptr;

@@ -20,23 +20,45 @@ bool Within(double low, float value, double high) {
   return ToSingle(low) < value && value < ToSingle(high);
 }
 
-template <typename Record>
-std::optional<ListIndex> FirstHit(const std::vector<Record>& records, float x, float y, double h) {
-  for (ListIndex i = 0; i < Count(records); ++i) {
-    const Record& r = records[static_cast<size_t>(i)];
-    if (Within(r.x - h, x, r.x + h) && Within(r.y - h, y, r.y + h)) return i;
+// Calls visit(i) for the records near (x, y) in ascending index order, until it returns false:
+// the grid's candidates where there is a grid that can tell, every record otherwise.
+template <typename Record, typename Visit>
+void VisitNear(const std::vector<Record>& records, const PointGrid* grid, double x, double y,
+               double reach, Visit visit) {
+  if (grid != nullptr) {
+    if (const auto candidates = grid->Candidates(records, x, y, reach)) {
+      for (const ListIndex i : *candidates) {
+        if (!visit(i)) return;
+      }
+      return;
+    }
   }
-  return std::nullopt;
+  for (ListIndex i = 0; i < Count(records); ++i) {
+    if (!visit(i)) return;
+  }
+}
+
+template <typename Record>
+std::optional<ListIndex> FirstHit(const std::vector<Record>& records, const PointGrid* grid,
+                                  float x, float y, double h) {
+  std::optional<ListIndex> hit;
+  VisitNear(records, grid, x, y, h, [&](ListIndex i) {
+    const Record& r = records[static_cast<size_t>(i)];
+    if (Within(r.x - h, x, r.x + h) && Within(r.y - h, y, r.y + h)) hit = i;
+    return !hit;
+  });
+  return hit;
 }
 
 // The record nearest (x, y) within radius, and its squared distance. A plain scan: it runs only
 // when a click missed every hit square, and a million records take about a millisecond.
 template <typename Record>
-std::optional<std::pair<ListIndex, double>> Nearest(const std::vector<Record>& records, double x,
-                                                    double y, double radius) {
+std::optional<std::pair<ListIndex, double>> Nearest(const std::vector<Record>& records,
+                                                    const PointGrid* grid, double x, double y,
+                                                    double radius) {
   std::optional<std::pair<ListIndex, double>> best;
   double bestSquared = radius * radius;
-  for (ListIndex i = 0; i < Count(records); ++i) {
+  VisitNear(records, grid, x, y, radius, [&](ListIndex i) {
     const Record& r = records[static_cast<size_t>(i)];
     const double dx = r.x - x;
     const double dy = r.y - y;
@@ -46,7 +68,8 @@ std::optional<std::pair<ListIndex, double>> Nearest(const std::vector<Record>& r
       best = std::make_pair(i, squared);
       bestSquared = squared;
     }
-  }
+    return true;
+  });
   return best;
 }
 
@@ -80,18 +103,20 @@ void ClearAllHighlights(BoardModel& model) {
   ClearPartHighlights(model);
 }
 
-std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y) {
+std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y, PickIndex* index) {
   ClearAllHighlights(model);
   const SideLists<false> side = model.Shown();
   const double h = static_cast<double>(model.scale) / model.pinSize;
+  const PointGrid* pinGrid = index ? &index->Pins(model, side.top) : nullptr;
+  const PointGrid* nailGrid = index ? &index->Nails(model, side.top) : nullptr;
   std::optional<QString> status;
-  if (const auto i = FirstHit(side.pins, x, y, h)) {
+  if (const auto i = FirstHit(side.pins, pinGrid, x, y, h)) {
     PinRecord& pin = side.pins[static_cast<size_t>(*i)];
     pin.color = model.highlightColor;
     side.hilitPins.push_back(*i);
     status = PinStatusText(pin);
   }
-  if (const auto i = FirstHit(side.nails, x, y, h)) {
+  if (const auto i = FirstHit(side.nails, nailGrid, x, y, h)) {
     NailRecord& nail = side.nails[static_cast<size_t>(*i)];
     nail.color = model.highlightColor;
     side.hilitNails.push_back(*i);
@@ -100,11 +125,14 @@ std::optional<QString> PickPinAndNail(BoardModel& model, float x, float y) {
   return status;
 }
 
-std::optional<QString> PickPinAndNailNear(BoardModel& model, float x, float y, double radius) {
-  if (auto status = PickPinAndNail(model, x, y)) return status;
+std::optional<QString> PickPinAndNailNear(BoardModel& model, float x, float y, double radius,
+                                          PickIndex* index) {
+  if (auto status = PickPinAndNail(model, x, y, index)) return status;
   const SideLists<false> side = model.Shown();
-  const auto pin = Nearest(side.pins, x, y, radius);
-  const auto nail = Nearest(side.nails, x, y, radius);
+  const auto pin =
+      Nearest(side.pins, index ? &index->Pins(model, side.top) : nullptr, x, y, radius);
+  const auto nail =
+      Nearest(side.nails, index ? &index->Nails(model, side.top) : nullptr, x, y, radius);
   std::optional<QString> status;
   if (pin && (!nail || pin->second <= nail->second)) {
     PinRecord& record = side.pins[static_cast<size_t>(pin->first)];

@@ -1,5 +1,6 @@
 #include "interaction/picking.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include "interaction/mouse_gestures.h"
@@ -110,6 +111,70 @@ class PickingTest : public QObject {
     QCOMPARE(listed, std::vector<ListIndex>{index});
     QCOMPARE(model.shownParts()[index].color, std::int16_t{10});
     if (!(top && index == 1)) QCOMPARE(model.topParts[1].color, std::int16_t{7});
+  }
+
+  // clang-format off
+  void anIndexPicksWhatAScanPicks_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("crowded");  // many records on the same few places: ties everywhere
+    QTest::newRow("spread out")   << 1u << false;
+    QTest::newRow("crowded")      << 2u << true;
+    QTest::newRow("another seed") << 3u << false;
+  }
+  // clang-format on
+
+  // The grid is built on the first click; zooms, pans and turns after it must not change what a
+  // click picks, on either side, hit squares, near picks and misses alike.
+  void anIndexPicksWhatAScanPicks() {
+    QFETCH(quint32, seed);
+    QFETCH(bool, crowded);
+    QRandomGenerator random(seed);
+    const auto place = [&](double span) {
+      return crowded ? 100.0 * random.bounded(8) : random.bounded(span);
+    };
+    BoardModel model;
+    model.showingTop = true;
+    model.scale = 1300;  // hit squares 10 twips each way
+    for (int i = 0; i < 3000; ++i) {
+      model.topPins.push_back(PinAt(place(9000), place(6000), "U", QString::number(i)));
+      if (i % 3 == 0) model.bottomPins.push_back(PinAt(place(9000), place(6000), "B", "1"));
+      if (i % 5 == 0) model.topNails.push_back(NailAt(place(9000), place(6000), "T", "N"));
+      if (i % 4 == 0) model.bottomNails.push_back(NailAt(place(9000), place(6000), "B", "N"));
+    }
+    PickIndex index;
+    for (int round = 0; round < 8; ++round) {
+      for (int click = 0; click < 60; ++click) {
+        // Near a record now and then, so that hits, near picks and misses all come.
+        const auto& pins = model.shownPins();
+        const PinRecord& near = pins[random.bounded(int(pins.size()))];
+        const float x =
+            click % 3 ? float(near.x + random.bounded(60.0) - 30) : float(random.bounded(9000.0));
+        const float y =
+            click % 3 ? float(near.y + random.bounded(60.0) - 30) : float(random.bounded(6000.0));
+        BoardModel scanned = model;
+        const auto expected = PickPinAndNailNear(scanned, x, y, 25);
+        const auto picked = PickPinAndNailNear(model, x, y, 25, &index);
+        QCOMPARE(picked, expected);
+        QCOMPARE(model.hilitTopPins, scanned.hilitTopPins);
+        QCOMPARE(model.hilitBottomPins, scanned.hilitBottomPins);
+        QCOMPARE(model.hilitTopNails, scanned.hilitTopNails);
+        QCOMPARE(model.hilitBottomNails, scanned.hilitBottomNails);
+      }
+      // What zooms, pans and turns do to every coordinate.
+      const double f = std::vector<double>{2, 0.5, 1.25, 0.8, 3.7}[random.bounded(5)];
+      const double cx = random.bounded(9000.0);
+      const double cy = random.bounded(6000.0);
+      const double dx = random.bounded(2000.0) - 1000;
+      const double dy = random.bounded(2000.0) - 1000;
+      const bool turn = random.bounded(3) == 0;
+      ForEachPoint(model, [&](double& px, double& py) {
+        px = cx + (px - cx) * f + dx;
+        py = cy + (py - cy) * f + dy;
+        if (turn) px = 9000 - px;
+      });
+      if (turn) model.showingTop = !model.showingTop;
+      model.scale = static_cast<std::int32_t>(model.scale * f);
+    }
   }
 
   void clearingSkipsEntriesOfALargerBoard() {
