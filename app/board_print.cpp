@@ -16,15 +16,6 @@ namespace {
 // labels keep the size they have on the screen.
 constexpr double kPaperTwipsPerPixel = 15;
 
-QFont PaperFont(double pointSize, bool bold) {
-  QFont font;
-  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(pointSize);
-  font.setBold(bold);
-  return font;
-}
-
 }  // namespace
 
 QPageLayout::Orientation BestOrientation(const BoardModel& model) {
@@ -43,7 +34,7 @@ void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
   const double dpi = printer.resolution();
   const QRectF page(QPointF(0, 0), QSizeF(printer.pageLayout().paintRectPixels(int(dpi)).size()));
 
-  const QFont headerFont = PaperFont(10, false);
+  const QFont headerFont = SansFont(10, false);
   painter.setFont(headerFont);
   painter.setPen(Qt::black);
   const double headerHeight = QFontMetricsF(headerFont, &printer).height() * 1.5;

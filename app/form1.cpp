@@ -50,16 +50,6 @@ constexpr float kLogoHeight = 555;
 // A frame's time: a drag of the window's edge redraws at most this often.
 constexpr int kResizeRedrawMs = 16;
 
-// The window's fonts: a sans-serif in the size given.
-QFont Sans(double pointSize, bool bold) {
-  QFont font;
-  font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(pointSize);
-  font.setBold(bold);
-  return font;
-}
-
 void SetTextColor(QWidget* widget, QColor color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, color);
@@ -77,7 +67,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("No Image");
   setWindowIcon(QIcon(":/velmora/icon.png"));
   client_ = new QWidget(this);
-  client_->setFont(Sans(8, false));
+  client_->setFont(SansFont(8, false));
   setCentralWidget(client_);
   BuildControls();
   BuildMenus();
@@ -119,12 +109,12 @@ void Form1::BuildControls() {
   PlaceTwips(chkEnableRightMouse_, {120, 360, 2655, 195});
 
   Label1_ = new QLabel("View", client_);
-  Label1_->setFont(Sans(9.75, true));
+  Label1_->setFont(SansFont(9.75, true));
   SetTextColor(Label1_, QColor(0, 0, 0));
   PlaceTwips(Label1_, {3360, 120, 615, 255});
 
   lblTB_ = new QLabel("No image", client_);
-  lblTB_->setFont(Sans(12, true));
+  lblTB_->setFont(SansFont(12, true));
   SetTextColor(lblTB_, QColor(0, 0, 255));
   PlaceTwips(lblTB_, {4080, 120, 1215, 375});
 

@@ -4,14 +4,16 @@
 
 namespace velmora {
 
-QFont CanvasFont() {
+QFont SansFont(double pointSize, bool bold) {
   QFont font;
   font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(12);
-  font.setBold(true);
+  font.setPointSizeF(pointSize);
+  font.setBold(bold);
   return font;
 }
+
+QFont CanvasFont() { return SansFont(12, true); }
 
 void PresentBoard(BoardModel& model, BoardView& view, LoadedBoard&& board, bool showPartName) {
   ReplaceBoard(model, std::move(board));

@@ -21,6 +21,8 @@ constexpr QRgb kNavigatorForeColor = 0xFFFFFFFFu;
 
 // The canvas's font, in which labels and part names are printed: a bold sans-serif of 12 points.
 QFont CanvasFont();
+// The program's sans-serif in the size given: the window's captions, the canvas, the paper.
+QFont SansFont(double pointSize, bool bold);
 
 // The two drawing surfaces and the pictures kept with them.
 struct BoardView {

@@ -226,14 +226,14 @@ class WindowTest : public BoardWindowFixture {
   void aLongNetKeepsTheNailWindowOnTheScreen() {
     frmNailDetail window(Tpp());
     const QString net = "Net:" + QString(2100, 'W');
-    window.Fill(NailDetail{"Nail:1", net, {"U1.1"}});
+    window.Fill(NailDetail{"Nail:1", net, {"U1.1"}, {{net, "pin", "U1.1", "top"}}});
     const int screenWidth = window.screen()->availableGeometry().width();
     QVERIFY(window.width() <= screenWidth);
     QVERIFY(window.labNet->geometry().right() < window.width());
     QCOMPARE(window.labNet->toolTip(), net);
     QVERIFY(window.labNet->text().contains(QChar(0x2026)));
     // A short net afterwards is shown whole, without the last one's tooltip.
-    window.Fill(NailDetail{"Nail:2", "Net:GND", {}});
+    window.Fill(NailDetail{"Nail:2", "Net:GND", {}, {}});
     QCOMPARE(window.labNet->text(), QString("Net:GND"));
     QVERIFY(window.labNet->toolTip().isEmpty());
   }
