@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSettings>
+#include <system_error>
 #include <thread>
 
 #include "app/board_print.h"
@@ -508,10 +509,17 @@ bool Form1::LoadBoard(const QString& requested) {
   LoadOutcome outcome;
   std::atomic<bool> done{false};
   const DrawSettings settings = model_;
-  std::thread worker([&, width = view_.picture1.Width(), height = view_.picture1.Height()] {
+  const auto work = [&, width = view_.picture1.Width(), height = view_.picture1.Height()] {
     outcome = ReadAndFit(path, width, height, settings, &stopLoad_);
     done.store(true);
-  });
+  };
+  std::thread worker;
+  try {
+    worker = std::thread(work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the load runs here, without progress, as it ever did.
+    work();
+  }
   {
     // The window goes on repainting; input is held back (eventFilter) but for Cancel.
     QElapsedTimer clock;
@@ -530,7 +538,7 @@ bool Form1::LoadBoard(const QString& requested) {
     poll.start();
     if (!done.load()) wait.exec();
   }
-  worker.join();
+  if (worker.joinable()) worker.join();
   loadProgress_->hide();
   loading_ = false;
   const bool stopped = outcome.stopped || stopLoad_.load();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "search/find_commands.h"
@@ -178,6 +179,18 @@ class NameTable {
   std::size_t used_ = 0;
 };
 
+// Starts work on another thread, or runs it here and now when no thread can be had (a process at
+// its limit of threads): the index comes either way. Join the result only if joinable.
+template <typename Work>
+std::jthread Beside(Work&& work) {
+  try {
+    return std::jthread(std::forward<Work>(work));
+  } catch (const std::system_error&) {
+    work();
+    return std::jthread();
+  }
+}
+
 // Runs work(begin, end) over [0, count) in two halves, one on another thread, when there is
 // enough to share: the index is built off the window's thread on a machine of two cores or more.
 template <typename Work>
@@ -187,7 +200,7 @@ void OnTwoThreads(std::size_t count, Work work) {
     return;
   }
   const std::size_t middle = count / 2;
-  std::jthread other([&] { work(std::size_t{0}, middle); });
+  std::jthread other = Beside([&] { work(std::size_t{0}, middle); });
   work(middle, count);
 }
 
@@ -252,7 +265,7 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
 
   std::u16string pinStaged;
   std::vector<Key> pinKeys;
-  std::jthread netCounter([&] {
+  std::jthread netCounter = Beside([&] {
     pinKeys.reserve(board.topPins.size() + board.bottomPins.size());
     pinStaged.reserve(pinKeys.capacity() * 10);
     // The pins' folded keys, in a buffer put after the parts' once both are done.
@@ -372,7 +385,7 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
       if (!nail.nail.isEmpty()) named(nails, Kind::Nail, nail.nail).sides |= sideBit(top);
     }
   }
-  netCounter.join();
+  if (netCounter.joinable()) netCounter.join();
   const auto pinsBegin = static_cast<std::uint32_t>(staged.size());
   for (Key& k : pinKeys) k.begin += pinsBegin;
   staged.reserve(staged.size() + pinStaged.size() + nets_.size() * 8);

@@ -82,7 +82,14 @@ void SearchPanel::SetBoard(const BoardLists& board) {
   summary_->setText("indexing...");
   auto copy = std::make_shared<const BoardLists>(board);
   QThread* builder = QThread::create([this, copy, generation] {
-    auto index = std::make_shared<const SearchIndex>(*copy);
+    // A board replaced before its turn came needs no index.
+    if (generation != generation_.load()) return;
+    std::shared_ptr<const SearchIndex> index;
+    try {
+      index = std::make_shared<const SearchIndex>(*copy);
+    } catch (const std::exception&) {
+      // Out of memory or threads: the panel says the search is unavailable; the board stays.
+    }
     QMetaObject::invokeMethod(
         this, [this, index, generation] { IndexBuilt(index, generation); }, Qt::QueuedConnection);
   });
@@ -95,6 +102,10 @@ void SearchPanel::SetBoard(const BoardLists& board) {
 void SearchPanel::IndexBuilt(std::shared_ptr<const SearchIndex> index, quint64 generation) {
   // An index of a board loaded before the current one is dropped.
   if (generation != generation_) return;
+  if (!index) {
+    summary_->setText("search unavailable: the index could not be built");
+    return;
+  }
   index_ = std::move(index);
   session_ = SearchSession(index_.get());
   Refresh();

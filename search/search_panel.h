@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QPointer>
 #include <QThread>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,7 @@ class SearchPanel : public QDockWidget {
   QPointer<QWidget> canvas_;
   std::shared_ptr<const SearchIndex> index_;
   SearchSession session_;
-  quint64 generation_ = 0;
+  std::atomic<quint64> generation_{0};
   std::vector<QPointer<QThread>> builders_;
 };
 
