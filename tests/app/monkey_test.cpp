@@ -3,7 +3,8 @@
 // bad boards, resizes), checking after every step what must always hold. A failure names the seed
 // and the step, so the run can be repeated:
 //   VELMORA_MONKEY_SEED=N VELMORA_MONKEY_STEPS=M monkey_test
-// The long run by hand sets many steps (VELMORA_MONKEY_STEPS=100000).
+// The long run by hand sets many steps and lifts QtTest's five-minute watchdog:
+//   QTEST_FUNCTION_TIMEOUT=1500000 VELMORA_MONKEY_STEPS=200000 monkey_test
 
 #include <QRandomGenerator>
 #include <QtTest>
