@@ -474,19 +474,14 @@ struct LoadOutcome {
 LoadOutcome ReadAndFit(const QString& path, float width, float height, const DrawSettings& settings,
                        const std::atomic<bool>* stop) {
   LoadOutcome outcome;
-  const QString fileName = QFileInfo(path).fileName();
   try {
     const BoardFileData data = ReadBoardFile(path, stop);
-    outcome.board = FitBoard(data, width, height, settings, fileName);
+    outcome.board = FitBoard(data, width, height, settings, QFileInfo(path).fileName());
   } catch (const LoadStopped&) {
     outcome.stopped = true;
   } catch (const BoardFileError& error) {
+    // Reading and fitting turn every failure, a lack of memory included, into this one.
     outcome.error = error.message();
-  } catch (const std::bad_alloc&) {
-    outcome.error = QString("'%1': the board needs more memory than is available").arg(fileName);
-  } catch (const std::exception& error) {
-    outcome.error = QString("'%1': the board cannot be read: %2")
-                        .arg(fileName, QString::fromLocal8Bit(error.what()));
   }
   return outcome;
 }

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -79,18 +78,13 @@ struct BoardFileData {
 };
 
 // Reads and converts the whole board. Throws BoardFileError and nothing else: an empty layout
-// table, a damaged file and a lack of memory are all one. Peak memory stays within
-// kBoardMemoryPerFileByte times the file's size plus kBoardMemoryAllowance: a 7.5 MB board of
-// 100,000 pins exports at 11 times its size, and the worst table the reader accepts (rows of
-// nothing but NULLs) costs 34 times the file.
+// table, a damaged file and a lack of memory are all one. Peak memory stays within 64 times the
+// file's size plus 256 MB (the program itself, Qt, the canvases): a 7.5 MB board of 100,000 pins
+// exports at 11 times its size, and the worst table the reader accepts (rows of nothing but
+// NULLs) costs 34 times the file.
 // A read that finds *stop set ends with LoadStopped.
 BoardFileData ReadBoardFile(const QString& path, const std::atomic<bool>* stop = nullptr);
 // As ReadBoardFile, from bytes already in memory; fileName stands for the file in messages.
 BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName);
-
-// The stated bound on a load's peak memory: this many bytes per byte of the file...
-constexpr std::size_t kBoardMemoryPerFileByte = 64;
-// ... plus this many bytes (the program itself, Qt, the canvases).
-constexpr std::size_t kBoardMemoryAllowance = std::size_t{256} << 20;
 
 }  // namespace velmora

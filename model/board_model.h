@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -81,21 +82,23 @@ struct BoardLists {
 
 // Calls f(x, y) on every coordinate pair of both sides, in the order outline, top pins, bottom
 // pins, top part boxes (first corner, then second), bottom part boxes, top nails, bottom nails.
-template <typename F>
-void ForEachPoint(BoardLists& model, F&& f) {
-  for (OutlinePoint& p : model.outline) f(p.x, p.y);
-  for (PinRecord& p : model.topPins) f(p.x, p.y);
-  for (PinRecord& p : model.bottomPins) f(p.x, p.y);
-  for (PartBox& b : model.topParts) {
+// A const board gives f its coordinates read-only.
+template <typename Lists, typename F>
+requires std::derived_from<std::remove_const_t<Lists>, BoardLists>
+void ForEachPoint(Lists& model, F&& f) {
+  for (auto& p : model.outline) f(p.x, p.y);
+  for (auto& p : model.topPins) f(p.x, p.y);
+  for (auto& p : model.bottomPins) f(p.x, p.y);
+  for (auto& b : model.topParts) {
     f(b.x1, b.y1);
     f(b.x2, b.y2);
   }
-  for (PartBox& b : model.bottomParts) {
+  for (auto& b : model.bottomParts) {
     f(b.x1, b.y1);
     f(b.x2, b.y2);
   }
-  for (NailRecord& n : model.topNails) f(n.x, n.y);
-  for (NailRecord& n : model.bottomNails) f(n.x, n.y);
+  for (auto& n : model.topNails) f(n.x, n.y);
+  for (auto& n : model.bottomNails) f(n.x, n.y);
 }
 
 // Where the board sits on the canvas: the view state every zoom, pan and turn changes.

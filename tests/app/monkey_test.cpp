@@ -136,8 +136,7 @@ class MonkeyTest : public BoardWindowFixture {
             .arg(m.boardRefY);
       }
       bool finite = true;
-      ForEachPoint(const_cast<BoardModel&>(m),
-                   [&finite](double& x, double& y) { finite &= std::isfinite(x + y); });
+      ForEachPoint(m, [&finite](double x, double y) { finite &= std::isfinite(x + y); });
       if (!finite) return "a coordinate is not finite";
       const QString side = m.showingTop ? "TOP" : "Bottom";
       if (form->lblTB()->text() != side) return "the side label says " + form->lblTB()->text();
