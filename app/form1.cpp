@@ -248,8 +248,8 @@ void Form1::BuildExportMenus() {
   connect(mnuFilePrint_, &QAction::triggered, this, &Form1::mnuFilePrint_Click);
 }
 
-ShownView Form1::ShownNow() const {
-  ShownView shown{model_, view_, chkShowPartName_->isChecked(), std::nullopt};
+ShownView Form1::ShownNow() {
+  ShownView shown{Model(), view_, chkShowPartName_->isChecked(), std::nullopt};
   if (picNavigate_->isVisible()) {
     // Both canvases are drawn at device pixels.
     const double ratio = Picture1_->devicePixelRatioF();
@@ -284,10 +284,10 @@ void Form1::mnuFilePrint_Click() {
 
 void Form1::ShowPrintPreview() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(BestOrientation(model_));
+  printer.setPageOrientation(BestOrientation(Model()));
   QPrintPreviewDialog preview(&printer, this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-    PrintBoard(*target, model_, chkShowPartName_->isChecked(), windowTitle());
+    PrintBoard(*target, Model(), chkShowPartName_->isChecked(), windowTitle());
   });
   preview.exec();
 }
@@ -308,7 +308,7 @@ void Form1::BuildSearchPanel() {
 void Form1::mnuViewSearch_Click() { searchPanel_->ShowAndFocus(); }
 
 void Form1::SearchPanel_Activated(const SearchEntry& entry) {
-  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(model_, entry));
+  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(Model(), entry));
 }
 
 int Form1::Px(float twips) const { return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_)); }
@@ -343,7 +343,9 @@ void Form1::RefreshCanvases() {
 }
 
 void Form1::RedrawBoard() {
-  velmora::RedrawBoard(model_, view_.picture1, view_.picNavigate, view_.boardImage,
+  // Only a pan may reuse the layer: anything else may have changed what it shows.
+  view_.layer.Drop();
+  velmora::RedrawBoard(Model(), view_.picture1, view_.picNavigate, view_.boardImage,
                        chkShowPartName_->isChecked());
   RefreshCanvases();
 }
@@ -384,7 +386,7 @@ void Form1::ApplyResize() {
   const float h = view_.picture1.Height();
   if (from == QSizeF(w, h)) return;
   if (BoardLoaded()) {
-    ShiftAll(model_, ToSingle((w - from.width()) / 2), ToSingle((h - from.height()) / 2));
+    ShiftAll(Model(), ToSingle((w - from.width()) / 2), ToSingle((h - from.height()) / 2));
     RedrawBoard();
   } else {
     view_.picture1.Cls();
@@ -503,7 +505,7 @@ bool Form1::LoadBoard(const QString& requested) {
   emit loadStarting(path);
   LoadOutcome outcome;
   std::atomic<bool> done{false};
-  const DrawSettings settings = model_;
+  const DrawSettings settings = Model();
   const auto work = [&, width = view_.picture1.Width(), height = view_.picture1.Height()] {
     outcome = ReadAndFit(path, width, height, settings, &stopLoad_);
     done.store(true);
@@ -548,12 +550,12 @@ bool Form1::LoadBoard(const QString& requested) {
   setWindowTitle(path);
   // The board is centred on the canvas as it now stands: resizes before this are settled.
   resizeFrom_.reset();
-  PresentBoard(model_, view_, std::move(board), chkShowPartName_->isChecked());
-  searchPanel_->SetBoard(model_);
+  PresentBoard(Model(), view_, std::move(board), chkShowPartName_->isChecked());
+  searchPanel_->SetBoard(Model());
   // The grids of the side shown are ready for the first click.
   pickIndex_.Reset();
-  pickIndex_.Pins(model_, true);
-  pickIndex_.Nails(model_, true);
+  pickIndex_.Pins(Model(), true);
+  pickIndex_.Nails(Model(), true);
   SetStatusText(QString());
   picNavigate_->show();
   RefreshCanvases();
@@ -582,12 +584,24 @@ void Form1::dropEvent(QDropEvent* event) {
 }
 
 void Form1::TranslateAll(float dx, float dy) {
-  ShiftAll(model_, dx, dy);
-  RedrawBoard();
+  // The records move when something reads them (see Model), so that a drag frame of a large
+  // board costs what the canvas shows.
+  pan_.Add(model_, dx, dy);
+  const DrawOffset offset{pan_.OffsetX(), pan_.OffsetY()};
+  const float w = view_.picture1.Width();
+  const float h = view_.picture1.Height();
+  RedrawPanned(model_, view_, chkShowPartName_->isChecked(), offset,
+               [&] { return pickIndex_.PinsOnCanvas(model_, w, h, offset.x, offset.y); });
+  RefreshCanvases();
+}
+
+BoardModel& Form1::Model() {
+  pan_.Settle(model_);
+  return model_;
 }
 
 void Form1::ZoomAboutCentre(float factor) {
-  ScaleAbout(model_, factor, view_.picture1.Width() / 2, view_.picture1.Height() / 2);
+  ScaleAbout(Model(), factor, view_.picture1.Width() / 2, view_.picture1.Height() / 2);
   RedrawBoard();
 }
 
@@ -596,36 +610,36 @@ void Form1::ZoomIn() { ZoomAboutCentre(2); }
 void Form1::ZoomOut() { ZoomAboutCentre(0.5f); }
 
 void Form1::ZoomPerfect() {
-  velmora::ZoomPerfect(model_, view_.picture1.Width(), view_.picture1.Height());
+  velmora::ZoomPerfect(Model(), view_.picture1.Width(), view_.picture1.Height());
   RedrawBoard();
 }
 
 void Form1::TurnBoard() {
-  MirrorBoard(model_, view_.picture1.Width());
-  lblTB_->setText(SideCaption(model_.showingTop));
+  MirrorBoard(Model(), view_.picture1.Width());
+  lblTB_->setText(SideCaption(Model().showingTop));
 }
 
 void Form1::BringIntoView(const FindTarget& target) {
-  velmora::BringIntoView(model_, view_.picture1.Width(), view_.picture1.Height(), target);
-  lblTB_->setText(SideCaption(model_.showingTop));
+  velmora::BringIntoView(Model(), view_.picture1.Width(), view_.picture1.Height(), target);
+  lblTB_->setText(SideCaption(Model().showingTop));
   RedrawBoard();
 }
 
 void Form1::ApplyFindOutcome(const FindOutcome& outcome) {
   if (outcome.status) SetStatusText(*outcome.status);
   // The view follows as the command line's does, so both show the same picture.
-  if (!FollowFind(model_, view_.picture1.Width(), view_.picture1.Height(), outcome)) return;
-  lblTB_->setText(SideCaption(model_.showingTop));
+  if (!FollowFind(Model(), view_.picture1.Width(), view_.picture1.Height(), outcome)) return;
+  lblTB_->setText(SideCaption(Model().showingTop));
   RedrawBoard();
 }
 
-void Form1::mnuFindComponet_Click() { ApplyFindOutcome(FindComponent(model_, *prompts_)); }
+void Form1::mnuFindComponet_Click() { ApplyFindOutcome(FindComponent(Model(), *prompts_)); }
 
-void Form1::mnuFindNail_Click() { ApplyFindOutcome(FindNail(model_, *prompts_)); }
+void Form1::mnuFindNail_Click() { ApplyFindOutcome(FindNail(Model(), *prompts_)); }
 
-void Form1::mnuFindPin_Click() { ApplyFindOutcome(FindPin(model_, *prompts_)); }
+void Form1::mnuFindPin_Click() { ApplyFindOutcome(FindPin(Model(), *prompts_)); }
 
-void Form1::mnuFindNet_Click() { ApplyFindOutcome(FindNet(model_, *prompts_)); }
+void Form1::mnuFindNet_Click() { ApplyFindOutcome(FindNet(Model(), *prompts_)); }
 
 void Form1::mnuZoomin_Click() { ZoomIn(); }
 
@@ -672,11 +686,11 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
   view_.picture1.DropPicture();
   if (button == 1) {
     if (x == mouse_.downX && y == mouse_.downY) {
-      if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
+      if (const auto status = PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY,
                                                  kNearPickPixels * twipsPerPixel_, &pickIndex_))
         SetStatusText(*status);
-      if (!AnyPinOrNailListed(model_)) {
-        if (const auto status = PickPart(model_, mouse_.downX, mouse_.downY))
+      if (!AnyPinOrNailListed(Model())) {
+        if (const auto status = PickPart(Model(), mouse_.downX, mouse_.downY))
           SetStatusText(*status);
       }
     }
@@ -688,17 +702,17 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
         mouse_.downX, mouse_.downY, x, y, view_.picture1.Width(), view_.picture1.Height());
     // A box without width or height zooms nothing; it stays on the canvas until a redraw.
     if (!zoom) return;
-    TranslateAll(-zoom->left, -zoom->top);
-    ScaleAbout(model_, zoom->factor, 0, 0);
+    ShiftAll(Model(), -zoom->left, -zoom->top);
+    ScaleAbout(Model(), zoom->factor, 0, 0);
     RedrawBoard();
     return;
   }
   if (chkEnableRightMouse_->isChecked()) {
-    if (const auto status = PickPinAndNailNear(model_, mouse_.downX, mouse_.downY,
+    if (const auto status = PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY,
                                                kNearPickPixels * twipsPerPixel_, &pickIndex_))
       SetStatusText(*status);
     RedrawBoard();
-    const std::optional<NailDetail> detail = CollectNailDetail(model_);
+    const std::optional<NailDetail> detail = CollectNailDetail(Model());
     if (!detail) return;
     prompts_->ShowNailDetail(*detail);
   }
@@ -707,14 +721,14 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
 
 void Form1::Picture1_DblClick() {
   if (!BoardLoaded()) return;
-  ScaleAbout(model_, mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
+  ScaleAbout(Model(), mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
 }
 
 void Form1::Picture1_Wheel(int angleDelta, float x, float y) {
   if (!BoardLoaded()) return;
   const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
   if (steps == 0) return;
-  ScaleAbout(model_, WheelZoomFactor(steps), x, y);
+  ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
   RedrawBoard();
 }
 

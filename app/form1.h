@@ -35,7 +35,7 @@ class Form1 : public QMainWindow {
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
 
-  BoardModel& model() { return model_; }
+  BoardModel& model() { return Model(); }
   BoardView& view() { return view_; }
 
   // Where modal questions go; tests put their own answers here. The window keeps ownership of
@@ -177,13 +177,14 @@ class Form1 : public QMainWindow {
 
  public:
   // Export and print: the canvas as it is on show, the navigator with it while shown.
-  ShownView ShownNow() const;
+  ShownView ShownNow();
   // Writes the view to path in the format its suffix names; a failure is told and leaves no file.
   bool ExportView(const QString& path);
   // The print preview of the side shown, modal; printing starts from it.
   virtual void ShowPrintPreview();
 
  private:
+  BoardModel& Model();
   void BuildControls();
   void BuildMenus();
   void BuildExportMenus();
@@ -230,7 +231,10 @@ class Form1 : public QMainWindow {
   QAction* mnuViewSearch_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
 
+  // Read and changed through Model(), which first applies the pans a drag left pending; only the
+  // drag's own frames use the field directly.
   BoardModel model_;
+  DeferredPan pan_;
   BoardView view_;
   MouseState mouse_;
   PickIndex pickIndex_;

@@ -14,4 +14,12 @@ const PointGrid& PickIndex::Nails(const BoardModel& model, bool top) {
   return *grid;
 }
 
+std::optional<std::vector<ListIndex>> PickIndex::PinsOnCanvas(const BoardModel& model, double width,
+                                                              double height, double offsetX,
+                                                              double offsetY) {
+  const std::vector<PinRecord>& pins = model.shownPins();
+  return Pins(model, model.showingTop)
+      .Candidates(pins, width / 2 - offsetX, height / 2 - offsetY, width / 2, height / 2);
+}
+
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 // A grid over the pin and nail centres of both sides, so that a click on a board of a million
-// pins looks at the few records near the pointer instead of all of them. The grid is built once
+// pins looks at the few records near the pointer instead of all of them, and a drag frame of a
+// zoomed view at the pins on the canvas. The grid is built once
 // per board from the coordinates as they lie then. Every zoom, pan and turn moves all coordinates
 // by one affine map per axis, so the grid stays valid: a query maps the pointer back through that
 // map, read off two reference records, and the caller tests the candidates exactly as a scan
@@ -27,7 +28,13 @@ class PointGrid {
   // tell (too few distinct coordinates, a degenerate map); the caller then scans.
   template <typename Record>
   std::optional<std::vector<ListIndex>> Candidates(const std::vector<Record>& records, double x,
-                                                   double y, double reach) const;
+                                                   double y, double reach) const {
+    return Candidates(records, x, y, reach, reach);
+  }
+  // The same for a reach of its own on each axis: a rectangle centred at (x, y).
+  template <typename Record>
+  std::optional<std::vector<ListIndex>> Candidates(const std::vector<Record>& records, double x,
+                                                   double y, double reachX, double reachY) const;
 
  private:
   // One axis: where the reference records lay at the build, and the grid's cells along it.
@@ -59,6 +66,12 @@ class PickIndex {
   void Reset() { *this = PickIndex(); }
   const PointGrid& Pins(const BoardModel& model, bool top);
   const PointGrid& Nails(const BoardModel& model, bool top);
+
+  // Indexes, ascending, of the shown side's pins that may lie on a canvas of width x height twips
+  // when drawn at their coordinates plus (offsetX, offsetY): what a frame needs to look at. nullopt
+  // when the grid cannot narrow them down (the canvas shows most of the board, say).
+  std::optional<std::vector<ListIndex>> PinsOnCanvas(const BoardModel& model, double width,
+                                                     double height, double offsetX, double offsetY);
 
  private:
   std::array<std::optional<PointGrid>, 4> grids_;
@@ -123,13 +136,13 @@ inline int PointGrid::CellOf(const Axis& axis, double at) const {
 
 template <typename Record>
 std::optional<std::vector<ListIndex>> PointGrid::Candidates(const std::vector<Record>& records,
-                                                            double x, double y,
-                                                            double reach) const {
+                                                            double x, double y, double reachX,
+                                                            double reachY) const {
   if (side_ == 0 || records.size() != count_) return std::nullopt;
   const auto xs = Back(
-      records, x_, [](const Record& r) { return r.x; }, x, reach);
+      records, x_, [](const Record& r) { return r.x; }, x, reachX);
   const auto ys = Back(
-      records, y_, [](const Record& r) { return r.y; }, y, reach);
+      records, y_, [](const Record& r) { return r.y; }, y, reachY);
   if (!xs || !ys) return std::nullopt;
   std::vector<ListIndex> found;
   if (xs->second < x_.lowAt || xs->first > x_.highAt || ys->second < y_.lowAt ||

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "model/numbers.h"
 #include "view/palette.h"
@@ -210,15 +211,16 @@ class VectorSurface final : public BoardSurface {
   double reach_ = 0;
 };
 
-// Consecutive points joined in the outline's colour, every coordinate divided by divisor; no
-// line closes the outline.
-void OutlineOn(const std::vector<OutlinePoint>& outline, double divisor, BoardSurface& surface) {
+// Consecutive points joined in the outline's colour, every coordinate moved by offset and divided
+// by divisor; no line closes the outline.
+void OutlineOn(const std::vector<OutlinePoint>& outline, double divisor, DrawOffset o,
+               BoardSurface& surface) {
   const ListIndex n = Count(outline);
   for (ListIndex i = 0; i + 1 < n; ++i) {
     const OutlinePoint& a = outline[static_cast<size_t>(i)];
     const OutlinePoint& b = outline[static_cast<size_t>(i) + 1];
-    surface.OutlineSegment(QPointF(a.x / divisor, a.y / divisor),
-                           QPointF(b.x / divisor, b.y / divisor));
+    surface.OutlineSegment(QPointF((a.x + o.x) / divisor, (a.y + o.y) / divisor),
+                           QPointF((b.x + o.x) / divisor, (b.y + o.y) / divisor));
   }
 }
 
@@ -232,55 +234,73 @@ bool TextMayShow(const Canvas& canvas, const QString& text, double x, double y) 
   return x >= 0 || x + metrics.horizontalAdvance(text) * t >= 0;
 }
 
-void PinsOn(const BoardModel& model, const Canvas& canvas, BoardSurface& surface) {
+// A pin's reach from its centre, in twips.
+double PinReach(const BoardModel& model) {
+  return ToSingle(static_cast<double>(model.scale) / model.pinSize);
+}
+
+QString PinLabel(const PinRecord& pin) { return pin.part + "." + pin.name; }
+
+// among, when given, lists ascending the indexes of the pins that may show; the rest are not
+// looked at.
+void PinsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardSurface& surface,
+            const std::vector<ListIndex>* among = nullptr) {
   const std::vector<PinRecord>& pins = model.shownPins();
   if (pins.empty()) return;
   const float w = canvas.Width();
   const float h = canvas.Height();
-  surface.BeginShapes(ShapeKind::Circle,
-                      ToSingle(static_cast<double>(model.scale) / model.pinSize));
-  for (const PinRecord& pin : pins) {
-    const float x = ToSingle(pin.x);
-    const float y = ToSingle(pin.y);
+  surface.BeginShapes(ShapeKind::Circle, PinReach(model));
+  const ListIndex n = among ? Count(*among) : Count(pins);
+  for (ListIndex i = 0; i < n; ++i) {
+    const PinRecord& pin = pins[static_cast<size_t>(among ? (*among)[static_cast<size_t>(i)] : i)];
+    const double px = pin.x + o.x;
+    const double py = pin.y + o.y;
+    const float x = ToSingle(px);
+    const float y = ToSingle(py);
     if (!(x > 0 && x < w && y > 0 && y < h)) continue;
-    surface.Shape(pin.x, pin.y, pin.color);
-    if (pin.color != model.pinColor) surface.Label(pin.part + "." + pin.name, pin.x, pin.y);
+    surface.Shape(px, py, pin.color);
+    if (pin.color != model.pinColor) surface.Label(PinLabel(pin), px, py);
   }
 }
 
-void PartsOn(const BoardModel& model, const Canvas& canvas, bool showPartName,
+void PartsOn(const BoardModel& model, const Canvas& canvas, bool showPartName, DrawOffset o,
              BoardSurface& surface) {
   const double w = canvas.Width();
   const double h = canvas.Height();
   for (const PartBox& box : model.shownParts()) {
-    const double minX = std::min(box.x1, box.x2);
-    const double maxX = std::max(box.x1, box.x2);
-    const double minY = std::min(box.y1, box.y2);
-    const double maxY = std::max(box.y1, box.y2);
+    const double x1 = box.x1 + o.x;
+    const double y1 = box.y1 + o.y;
+    const double x2 = box.x2 + o.x;
+    const double y2 = box.y2 + o.y;
+    const double minX = std::min(x1, x2);
+    const double maxX = std::max(x1, x2);
+    const double minY = std::min(y1, y2);
+    const double maxY = std::max(y1, y2);
     // A box wholly beyond the canvas would be clipped away.
     if (maxX >= 0 && maxY >= 0 && minX < w && minY < h) {
       surface.Box(minX, minY, maxX, maxY, box.color);
     }
     // The name starts at corner (x1, y1): the top-left as loaded, the top-right once turned.
-    if ((showPartName || box.color != model.partColor) &&
-        TextMayShow(canvas, box.name, box.x1, box.y1)) {
-      surface.Label(box.name, box.x1, box.y1);
+    if ((showPartName || box.color != model.partColor) && TextMayShow(canvas, box.name, x1, y1)) {
+      surface.Label(box.name, x1, y1);
     }
   }
 }
 
-void NailsOn(const BoardModel& model, const Canvas& canvas, BoardSurface& surface) {
+void NailsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardSurface& surface) {
   const std::vector<NailRecord>& nails = model.shownNails();
   if (nails.empty()) return;
-  const float d = ToSingle(static_cast<double>(model.scale) / model.pinSize);
+  const double d = PinReach(model);
   const double w = canvas.Width();
   const double h = canvas.Height();
   // Beyond the canvas by more than a pixel's slack, a diamond would be clipped away entirely.
   const double slack = d + 2 * canvas.TwipsPerPixel();
   surface.BeginShapes(ShapeKind::Diamond, d);
   for (const NailRecord& nail : nails) {
-    if (nail.x >= -slack && nail.y >= -slack && nail.x <= w + slack && nail.y <= h + slack) {
-      surface.Shape(nail.x, nail.y, nail.color);
+    const double x = nail.x + o.x;
+    const double y = nail.y + o.y;
+    if (x >= -slack && y >= -slack && x <= w + slack && y <= h + slack) {
+      surface.Shape(x, y, nail.color);
     }
   }
 }
@@ -288,33 +308,171 @@ void NailsOn(const BoardModel& model, const Canvas& canvas, BoardSurface& surfac
 }  // namespace
 
 void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
-                 const QImage& boardImage, bool showPartName) {
+                 const QImage& boardImage, bool showPartName, DrawOffset offset,
+                 const std::vector<ListIndex>* pinsAmong) {
   picture1.Cls();
-  DrawOutline(model, picture1);
-  DrawPins(model, picture1);
-  DrawParts(model, picture1, showPartName);
-  DrawNails(model, picture1);
+  DrawOutline(model, picture1, offset);
+  DrawPins(model, picture1, offset, pinsAmong);
+  DrawParts(model, picture1, showPartName, offset);
+  DrawNails(model, picture1, offset);
   DrawNavigator(model, picture1, picNavigate, boardImage);
 }
 
-void DrawOutline(const BoardModel& model, Canvas& picture1) {
+void DrawOutline(const BoardModel& model, Canvas& picture1, DrawOffset offset) {
   RasterSurface surface(picture1);
-  OutlineOn(model.outline, 1, surface);
+  OutlineOn(model.outline, 1, offset, surface);
 }
 
-void DrawPins(const BoardModel& model, Canvas& picture1) {
+void DrawPins(const BoardModel& model, Canvas& picture1, DrawOffset offset,
+              const std::vector<ListIndex>* among) {
   RasterSurface surface(picture1);
-  PinsOn(model, picture1, surface);
+  PinsOn(model, picture1, offset, surface, among);
 }
 
-void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName) {
+void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName, DrawOffset offset) {
   RasterSurface surface(picture1);
-  PartsOn(model, picture1, showPartName, surface);
+  PartsOn(model, picture1, showPartName, offset, surface);
 }
 
-void DrawNails(const BoardModel& model, Canvas& picture1) {
+void DrawNails(const BoardModel& model, Canvas& picture1, DrawOffset offset) {
   RasterSurface surface(picture1);
-  NailsOn(model, picture1, surface);
+  NailsOn(model, picture1, offset, surface);
+}
+
+namespace {
+
+// A layer may take up to four canvases' worth of pixels, and never more than a 4K screen's.
+constexpr double kLayerCanvases = 4;
+constexpr double kMaxLayerPixels = 3840.0 * 2160;
+// Pixels beyond the farthest record: the edge pixels of stamps and the overhang of text.
+constexpr double kLayerMargin = 4;
+
+// The extent, in twips, of everything the side shown draws.
+struct Extent {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+
+  void Add(double x0, double y0, double x1, double y1) {
+    minX = std::min(minX, x0);
+    minY = std::min(minY, y0);
+    maxX = std::max(maxX, x1);
+    maxY = std::max(maxY, y1);
+  }
+};
+
+Extent ExtentOf(const BoardModel& model, const Canvas& canvas, bool showPartName) {
+  const double t = canvas.TwipsPerPixel();
+  const QFontMetricsF& metrics = canvas.FontMetrics();
+  const double textHeight = metrics.height() * t;
+  const auto text = [&](const QString& label, double x, double y) {
+    return std::pair(x + metrics.horizontalAdvance(label) * t, y + textHeight);
+  };
+  const double reach = PinReach(model);
+  const SideLists<true> side = model.Shown();
+  Extent e;
+  for (const OutlinePoint& p : model.outline) e.Add(p.x, p.y, p.x, p.y);
+  for (const PinRecord& pin : side.pins) {
+    e.Add(pin.x - reach, pin.y - reach, pin.x + reach, pin.y + reach);
+    if (pin.color != model.pinColor) {
+      const auto [right, bottom] = text(PinLabel(pin), pin.x, pin.y);
+      e.Add(pin.x, pin.y, right, bottom);
+    }
+  }
+  for (const PartBox& box : side.parts) {
+    e.Add(std::min(box.x1, box.x2), std::min(box.y1, box.y2), std::max(box.x1, box.x2),
+          std::max(box.y1, box.y2));
+    if (showPartName || box.color != model.partColor) {
+      const auto [right, bottom] = text(box.name, box.x1, box.y1);
+      e.Add(box.x1, box.y1, right, bottom);
+    }
+  }
+  for (const NailRecord& nail : side.nails) {
+    e.Add(nail.x - reach, nail.y - reach, nail.x + reach, nail.y + reach);
+  }
+  return e;
+}
+
+}  // namespace
+
+bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& picture1,
+                            bool showPartName) {
+  if (!picture1.Picture().isNull()) return false;
+  const Key key{model.scale, model.showingTop, showPartName, picture1.PixelSize(),
+                picture1.TwipsPerPixel()};
+  if (layer_ && !(key_ == key)) Drop();
+  if (!layer_) {
+    const SideLists<true> side = model.Shown();
+    if (Count(side.pins) + Count(side.parts) + Count(side.nails) < kMinRecords) return false;
+    // A view refused once stays refused while only pans follow: its extent cannot change.
+    if (refused_ && *refused_ == key) return false;
+    if (!Build(model, offset, picture1, showPartName)) {
+      refused_ = key;
+      return false;
+    }
+    key_ = key;
+  }
+  const double t = key.twipsPerPixel;
+  const double sx = (model.boardRefX - refX_) / t;
+  const double sy = (model.boardRefY - refY_) / t;
+  const double nx = std::round(sx);
+  const double ny = std::round(sy);
+  if (!(std::abs(sx - nx) < 1e-3 && std::abs(sy - ny) < 1e-3)) return false;
+  picture1.Cls();
+  // Far beyond the canvas the layer shows nothing; the clamp keeps the arithmetic in range.
+  const QImage& from = layer_->Image();
+  QImage& to = picture1.MutableImage();
+  const int x0 = static_cast<int>(std::clamp(left_ + nx, -1.0e6, 1.0e6));
+  const int y0 = static_cast<int>(std::clamp(top_ + ny, -1.0e6, 1.0e6));
+  const int firstX = std::max(0, x0);
+  const int lastX = std::min(to.width(), x0 + from.width());
+  for (int y = std::max(0, y0); y < std::min(to.height(), y0 + from.height()); ++y) {
+    if (firstX >= lastX) break;
+    const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y - y0));
+    auto* target = reinterpret_cast<QRgb*>(to.scanLine(y));
+    std::copy(source + (firstX - x0), source + (lastX - x0), target + firstX);
+  }
+  return true;
+}
+
+void BoardLayer::Drop() {
+  layer_.reset();
+  refused_.reset();
+}
+
+bool BoardLayer::Build(const BoardModel& model, DrawOffset offset, const Canvas& picture1,
+                       bool showPartName) {
+  const double t = picture1.TwipsPerPixel();
+  const Extent e = ExtentOf(model, picture1, showPartName);
+  const double left = std::floor((e.minX + offset.x) / t) - kLayerMargin;
+  const double top = std::floor((e.minY + offset.y) / t) - kLayerMargin;
+  const double right = std::ceil((e.maxX + offset.x) / t) + kLayerMargin;
+  const double bottom = std::ceil((e.maxY + offset.y) / t) + kLayerMargin;
+  const double width = right - left;
+  const double height = bottom - top;
+  const QSize canvas = picture1.PixelSize();
+  const double budget =
+      std::min(kMaxLayerPixels, kLayerCanvases * canvas.width() * canvas.height());
+  // Not finite, or larger than the memory a layer may take: the canvas is drawn directly.
+  if (!(width * height <= budget) || std::abs(left) > 1.0e6 || std::abs(top) > 1.0e6) return false;
+  auto layer = std::make_unique<Canvas>(picture1.BackColor(), picture1.ForeColor());
+  layer->SetTwipsPerPixel(t);
+  layer->SetFont(picture1.Font());
+  layer->ResizePixels(QSize(static_cast<int>(width), static_cast<int>(height)));
+  layer->Cls();
+  // The records where they lie on the canvas, moved so the layer's top-left pixel is the origin.
+  const DrawOffset o{offset.x - left * t, offset.y - top * t};
+  DrawOutline(model, *layer, o);
+  DrawPins(model, *layer, o);
+  DrawParts(model, *layer, showPartName, o);
+  DrawNails(model, *layer, o);
+  layer_ = std::move(layer);
+  refX_ = model.boardRefX;
+  refY_ = model.boardRefY;
+  left_ = static_cast<int>(left);
+  top_ = static_cast<int>(top);
+  return true;
 }
 
 void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas, bool showPartName,
@@ -324,10 +482,10 @@ void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas
   painter.save();
   painter.setClipRect(QRectF(QPointF(0, 0), QSizeF(canvas.PixelSize())), Qt::IntersectClip);
   VectorSurface surface(painter, canvas, palette);
-  OutlineOn(model.outline, 1, surface);
-  PinsOn(model, canvas, surface);
-  PartsOn(model, canvas, showPartName, surface);
-  NailsOn(model, canvas, surface);
+  OutlineOn(model.outline, 1, {}, surface);
+  PinsOn(model, canvas, {}, surface);
+  PartsOn(model, canvas, showPartName, {}, surface);
+  NailsOn(model, canvas, {}, surface);
   painter.restore();
 }
 
@@ -339,7 +497,7 @@ QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Can
   picNavigate.Cls();
   {
     RasterSurface surface(picNavigate);
-    OutlineOn(model.outline, k, surface);
+    OutlineOn(model.outline, k, {}, surface);
   }
   return picNavigate.Image();
 }

@@ -3,6 +3,9 @@
 // highlight is a record's color field, nothing more.
 
 #include <QImage>
+#include <memory>
+#include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -11,15 +14,65 @@ class QPainter;
 
 namespace velmora {
 
-// Clears the canvas and draws outline, pins, part boxes and nails of the side shown, then the
-// navigator.
-void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
-                 const QImage& boardImage, bool showPartName);
+// Twips added to every stored coordinate as it is drawn: the pans not yet applied to the records
+// (see DeferredPan).
+struct DrawOffset {
+  double x = 0;
+  double y = 0;
+};
 
-void DrawOutline(const BoardModel& model, Canvas& picture1);
-void DrawPins(const BoardModel& model, Canvas& picture1);
-void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName);
-void DrawNails(const BoardModel& model, Canvas& picture1);
+// Clears the canvas and draws outline, pins, part boxes and nails of the side shown, then the
+// navigator. pinsAmong, when given, lists ascending the indexes of the shown side's pins that may
+// lie on the canvas (a superset: each is still tested): a grid's answer, so that a frame of a
+// large board zoomed in looks at the pins it shows rather than at all of them.
+void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
+                 const QImage& boardImage, bool showPartName, DrawOffset offset = {},
+                 const std::vector<ListIndex>* pinsAmong = nullptr);
+
+void DrawOutline(const BoardModel& model, Canvas& picture1, DrawOffset offset = {});
+void DrawPins(const BoardModel& model, Canvas& picture1, DrawOffset offset = {},
+              const std::vector<ListIndex>* among = nullptr);
+void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName,
+               DrawOffset offset = {});
+void DrawNails(const BoardModel& model, Canvas& picture1, DrawOffset offset = {});
+
+// A dense side drawn whole at one scale and kept, so that a pan copies it into the canvas rather
+// than drawing every record again: what a pan frame costs then follows the screen, not the board.
+// Only a pan may reuse it; any other redraw drops it. Unlike a redraw it also shows what lies
+// within a pin's reach of the edge, e.g. the label of a pin just beyond the left edge.
+class BoardLayer {
+ public:
+  // Draws the canvas (not the navigator) as a redraw after the pans would, copying from the layer,
+  // which is drawn first when there is none for this view. False, with nothing drawn, when the
+  // view is not one for a layer: a side of few records, a board too large at this scale for the
+  // memory a layer may take, a pan by part of a pixel, a background picture on the canvas.
+  bool DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& picture1, bool showPartName);
+  void Drop();
+
+  // Sides with fewer records draw fast enough directly, and exactly as a redraw does.
+  static constexpr ListIndex kMinRecords = 20000;
+
+ private:
+  // What a layer is drawn for: any change but a pan makes another.
+  struct Key {
+    std::int32_t scale;
+    bool showingTop;
+    bool showPartName;
+    QSize canvasSize;
+    double twipsPerPixel;
+    bool operator==(const Key&) const = default;
+  };
+  bool Build(const BoardModel& model, DrawOffset offset, const Canvas& picture1, bool showPartName);
+
+  std::unique_ptr<Canvas> layer_;
+  Key key_{};
+  std::optional<Key> refused_;
+  // The reference point when the layer was drawn, and where its top-left pixel lay on the canvas.
+  double refX_ = 0;
+  double refY_ = 0;
+  int left_ = 0;
+  int top_ = 0;
+};
 // The colours a board is drawn in: the screen's, or the paper's (white ground, see PaperColor).
 enum class BoardPalette { Screen, Paper };
 

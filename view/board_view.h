@@ -3,6 +3,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "model/board_loader.h"
 #include "view/board_renderer.h"
@@ -30,7 +33,17 @@ struct BoardView {
   Canvas picNavigate{kCanvasBackColor, kNavigatorForeColor};
   QImage boardImage;  // the navigator with the outline drawn at load, top side
   QImage savedImage;  // the canvas as it was when a right-button drag started
+  BoardLayer layer;   // the side shown, kept while a drag pans it
 };
+
+// Asked only when the frame is drawn directly: the pins that may show (see RedrawBoard), or none
+// to look at them all.
+using PinsAmong = std::function<std::optional<std::vector<ListIndex>>()>;
+
+// The frame after a pan whose shifts are not yet applied to the records: from the layer where
+// the view has one, otherwise drawn directly at the records' places plus offset.
+void RedrawPanned(const BoardModel& model, BoardView& view, bool showPartName, DrawOffset offset,
+                  const PinsAmong& pinsAmong = {});
 
 // Puts a freshly loaded board on show: replaces the model's board, centres it on the canvas,
 // draws it, and draws its outline into the navigator, which keeps that as its background.

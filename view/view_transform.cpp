@@ -1,7 +1,10 @@
 #include "view/view_transform.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "model/numbers.h"
 
@@ -41,6 +44,123 @@ void ShiftAll(BoardModel& model, float dx, float dy) {
   };
   ForEachPoint(model, shift);
   shift(model.boardRefX, model.boardRefY);
+}
+
+namespace {
+
+constexpr int kNoLowestBit = std::numeric_limits<int>::max();
+
+// v is a whole multiple of 2 to this power (kNoLowestBit for zero); subnormals and non-finite
+// values give nullopt: they take the slow way.
+std::optional<int> LowestBit(double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return mantissa == 0 ? std::optional(kNoLowestBit) : std::nullopt;
+  if (biased == 0x7FF) return std::nullopt;
+  return biased - 1075 + std::countr_zero(mantissa | (std::uint64_t{1} << 52));
+}
+
+// The binary exponent of a finite positive v: 2^e <= v < 2^(e+1).
+int Exponent(double v) {
+  return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - 1023;
+}
+
+// Coordinates that take the shifts one by one, gathered so that the additions of many run side by
+// side rather than each waiting on the one before.
+class Stepwise {
+ public:
+  explicit Stepwise(std::vector<double> shifts) : shifts_(std::move(shifts)) {}
+  ~Stepwise() { Flush(); }
+
+  void Add(double* v) {
+    batch_[count_++] = v;
+    if (count_ == kBatch) Flush();
+  }
+
+  void Flush() {
+    std::array<double, kBatch> values{};
+    for (size_t i = 0; i < count_; ++i) values[i] = *batch_[i];
+    for (const double d : shifts_) {
+      for (double& v : values) v += d;
+    }
+    for (size_t i = 0; i < count_; ++i) *batch_[i] = values[i];
+    count_ = 0;
+  }
+
+ private:
+  static constexpr size_t kBatch = 16;
+  std::vector<double> shifts_;
+  std::array<double*, kBatch> batch_{};
+  size_t count_ = 0;
+};
+
+}  // namespace
+
+void DeferredPan::Add(BoardModel& model, float dx, float dy) {
+  if (shifts_.size() >= kMaxPending) Settle(model);
+  model.boardRefX += dx;
+  model.boardRefY += dy;
+  shifts_.emplace_back(dx, dy);
+  offsetX_ += dx;
+  offsetY_ += dy;
+  for (const double d : {double{dx}, double{dy}}) {
+    const std::optional<int> bit = LowestBit(d);
+    // A shift of -0 keeps a coordinate of -0 negative, which one addition of the sum would not.
+    exact_ = exact_ && bit.has_value() && !(d == 0 && std::signbit(d));
+    if (bit) lowestBit_ = std::min(lowestBit_, *bit);
+  }
+  reach_ = std::max({reach_, std::abs(offsetX_), std::abs(offsetY_)});
+}
+
+void DeferredPan::Settle(BoardModel& model) {
+  if (shifts_.empty()) return;
+  const std::vector<std::pair<float, float>> shifts = std::move(shifts_);
+  const double offsetX = offsetX_;
+  const double offsetY = offsetY_;
+  const double reach = reach_;
+  // The running sums were exact when every one is a multiple of the shifts' lowest bit that
+  // the mantissa holds.
+  const bool sumsExact =
+      exact_ && (reach == 0 || (std::isfinite(reach) && Exponent(reach) - 53 < lowestBit_));
+  const int shiftsBit = lowestBit_;
+  shifts_.clear();
+  offsetX_ = 0;
+  offsetY_ = 0;
+  reach_ = 0;
+  lowestBit_ = kNoLowestBit;
+  exact_ = true;
+  // One shift after another, as ShiftAll did them.
+  std::vector<double> dxs;
+  std::vector<double> dys;
+  for (const auto& [dx, dy] : shifts) {
+    dxs.push_back(dx);
+    dys.push_back(dy);
+  }
+  Stepwise stepwiseX(std::move(dxs));
+  Stepwise stepwiseY(std::move(dys));
+  // Where coordinate and shifts are multiples of 2^b and no running sum reaches 2^(53+b), each
+  // addition was exact, and so is the one addition of the whole offset: the same value to the
+  // bit. Elsewhere (a sum crossing into a coarser binade, say) the shifts are taken one by one.
+  const auto oneAddition = [&](double v) {
+    if (!sumsExact) return false;
+    if (v == 0) return true;
+    const std::optional<int> bit = LowestBit(v);
+    return bit && std::isfinite(std::abs(v) + reach) &&
+           Exponent(std::abs(v) + reach) - 53 < std::min(*bit, shiftsBit);
+  };
+  ForEachPoint(model, [&](double& x, double& y) {
+    if (oneAddition(x)) {
+      x += offsetX;
+    } else {
+      stepwiseX.Add(&x);
+    }
+    if (oneAddition(y)) {
+      y += offsetY;
+    } else {
+      stepwiseY.Add(&y);
+    }
+  });
 }
 
 void MirrorBoard(BoardModel& model, float canvasWidth) {

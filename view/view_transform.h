@@ -2,6 +2,10 @@
 // Zoom, pan, fit and turn rewrite every stored coordinate of both sides in place: there is no
 // view matrix. These functions change the model only; the window redraws after them.
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "model/board_model.h"
 
 namespace velmora {
@@ -17,6 +21,35 @@ bool ScaleAbout(BoardModel& model, float factor, float cx, float cy);
 
 // Shifts every coordinate and the board's reference point.
 void ShiftAll(BoardModel& model, float dx, float dy);
+
+// Pans not yet applied to the records, so that a drag frame costs what the screen shows rather
+// than what the board holds. The reference point moves at once; the records are drawn at their
+// coordinates plus Offset until Settle applies the shifts one by one, in order, as ShiftAll
+// would have: every value read after settling is the same to the last bit. Whoever holds a
+// DeferredPan settles it before anything but drawing reads the records.
+class DeferredPan {
+ public:
+  void Add(BoardModel& model, float dx, float dy);
+  bool Pending() const { return !shifts_.empty(); }
+  // Twips to add to a stored coordinate to draw it where the pans put it (to within rounding).
+  double OffsetX() const { return offsetX_; }
+  double OffsetY() const { return offsetY_; }
+  void Settle(BoardModel& model);
+
+ private:
+  // Past this many shifts a settle is done on the way: it costs a pass over the records whatever
+  // the count, plus one addition per shift and coordinate.
+  static constexpr size_t kMaxPending = 256;
+  std::vector<std::pair<float, float>> shifts_;
+  double offsetX_ = 0;
+  double offsetY_ = 0;
+  // What tells whether one addition of the offset gives what the shifts one by one would: the
+  // largest running sum, the lowest bit of any shift, and whether every shift was an ordinary
+  // number.
+  double reach_ = 0;
+  int lowestBit_ = std::numeric_limits<int>::max();
+  bool exact_ = true;
+};
 
 // Mirrors every x about the vertical centre line of a canvas canvasWidth wide and switches the
 // side shown.

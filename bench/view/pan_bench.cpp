@@ -1,7 +1,8 @@
 // Pan frames on any board: opens FILE through the loader, fits it to a canvas, optionally finds a
 // net and zooms in, then pans step by step as a left drag does (shift, redraw, show the canvas in
-// a widget-sized image) and prints the frame times, the load time and the peak memory, one figure
-// a line. Boards of any size come from velmora_synth_board.
+// a widget-sized image) and prints the frame times, the cost of the button's release, how far
+// the last frame differs from a full redraw, the load time and the peak memory, one figure a
+// line. Boards of any size come from velmora_synth_board.
 // Usage: pan_bench FILE [--size WxH] [--steps N] [--zoom K] [--find-net NAME]
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "interaction/pick_index.h"
 #include "model/board_file.h"
 #include "model/numbers.h"
 #include "search/find_commands.h"
@@ -128,24 +130,61 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   QImage screen(size, QImage::Format_RGB32);
   std::vector<double> frames;
   frames.reserve(static_cast<size_t>(steps));
+  DeferredPan pan;
+  PickIndex grids;
+  grids.Pins(model, model.showingTop);  // built at the load, as the window does
+  const auto panned = [&] {
+    const DrawOffset offset{pan.OffsetX(), pan.OffsetY()};
+    RedrawPanned(model, view, false, offset,
+                 [&] { return grids.PinsOnCanvas(model, w, h, offset.x, offset.y); });
+  };
   for (int i = 0; i < steps; ++i) {
     clock.restart();
     // A drag back and forth, so a long run stays over the board.
     const float dx = ToSingle(((i / 50) % 2 ? -8 : 8) * kTwipsPerPixel);
     const float dy = ToSingle(((i / 50) % 2 ? -4 : 4) * kTwipsPerPixel);
-    ShiftAll(model, dx, dy);
-    redraw();
+    pan.Add(model, dx, dy);
+    panned();
     {
       QPainter painter(&screen);
       painter.drawImage(0, 0, view.picture1.Image());
     }
     frames.push_back(clock.nsecsElapsed() / 1e6);
   }
+  // A quarter of a leg more, untimed, so that the view compared below is not the one drawn first.
+  for (int i = 0; i < 25; ++i) {
+    pan.Add(model, ToSingle(8 * kTwipsPerPixel), ToSingle(4 * kTwipsPerPixel));
+    panned();
+  }
+  // The button's release: the shifts applied to the records, and a full redraw of them.
+  const QImage lastFrame = view.picture1.Image().copy();
+  clock.restart();
+  pan.Settle(model);
+  const double settleMs = clock.nsecsElapsed() / 1e6;
+  view.layer.Drop();
+  redraw();
+  const double releaseMs = clock.nsecsElapsed() / 1e6;
+  qint64 differing = 0;
+  qint64 drawn = 0;
+  const QRgb back = view.picture1.BackColor();
+  for (int y = 0; y < size.height(); ++y) {
+    const auto* a = reinterpret_cast<const QRgb*>(lastFrame.constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(view.picture1.Image().constScanLine(y));
+    for (int x = 0; x < size.width(); ++x) {
+      drawn += a[x] != back || b[x] != back;
+      differing += a[x] != b[x];
+    }
+  }
   out << "board " << QFileInfo(file).fileName() << ": " << Count(model.topPins) << " top pins, "
       << Count(model.bottomPins) << " bottom pins, canvas " << size.width() << " x "
       << size.height() << ", zoom " << zoom << "\n";
   out << QString("frame p50 %1 ms\n").arg(Percentile(frames, 0.5), 0, 'f', 2);
   out << QString("frame p95 %1 ms\n").arg(Percentile(frames, 0.95), 0, 'f', 2);
+  out << QString("release %1 ms (applying the shifts %2 ms)\n")
+             .arg(releaseMs, 0, 'f', 2)
+             .arg(settleMs, 0, 'f', 2);
+  out << QString("last frame vs full redraw: %1 % of drawn pixels differ\n")
+             .arg(100.0 * differing / std::max<qint64>(1, drawn), 0, 'f', 3);
   out << QString("load %1 ms\n").arg(loadMs, 0, 'f', 0);
   out << QString("peak %1 MB\n").arg(PeakMegabytes(), 0, 'f', 0);
   return 0;

@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "interaction/picking.h"
+#include "model/numbers.h"
 #include "tests/support/board_window_fixture.h"
 
 using namespace velmora;
@@ -249,6 +250,33 @@ class BoardWindowTest : public BoardWindowFixture {
     QCOMPARE(model().boardRefX, refX + 50 * Tpp());
     QCOMPARE(model().boardRefY, refY - 20 * Tpp());
     QCOMPARE(form->StatusText(), QString("unchanged"));  // a drag does not pick
+  }
+
+  // The records move once the drag is read, not at each frame: the frames must be a redraw's,
+  // and the records where a shift at each move would have put them.
+  void dragFramesAndRecordsAreARedraws() {
+    QVERIFY(form->OpenBoardFile(smallBoard));
+    BoardModel expected = model();
+    QTest::mouseMove(form->Picture1(), QPoint(100, 100));
+    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(100, 100));
+    QPoint last(100, 100);
+    for (const QPoint to : {QPoint(113, 91), QPoint(140, 77), QPoint(90, 130)}) {
+      QTest::mouseMove(form->Picture1(), to);
+      ShiftAll(expected, ToSingle((to.x() - last.x()) * Tpp()),
+               ToSingle((to.y() - last.y()) * Tpp()));
+      last = to;
+    }
+    const QImage frame = form->view().picture1.Image().copy();
+    QCOMPARE(model().topPins[0].x, expected.topPins[0].x);
+    form->RedrawBoard();
+    QCOMPARE(form->view().picture1.Image(), frame);
+    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, last);
+    const auto points = [](const BoardModel& m) {
+      std::vector<double> all;
+      ForEachPoint(m, [&](const double& x, const double& y) { all.insert(all.end(), {x, y}); });
+      return all;
+    };
+    QCOMPARE(points(model()), points(expected));
   }
 
   void rightDragZoomsByTheSmallerRatio() {

@@ -2,9 +2,11 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 
 #include "interaction/mouse_gestures.h"
 #include "interaction/nail_detail.h"
+#include "model/numbers.h"
 #include "tests/support/board_records.h"
 
 using namespace velmora;
@@ -175,6 +177,55 @@ class PickingTest : public QObject {
       if (turn) model.showingTop = !model.showingTop;
       model.scale = static_cast<std::int32_t>(model.scale * f);
     }
+  }
+
+  // A frame of a zoomed view looks only at the pins the grid names: every pin that lies on the
+  // canvas, wherever pans not yet applied to the records put it, must be among them.
+  // clang-format off
+  void pinsOnCanvasIncludeEveryPinShown_data() {
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("offsetY");
+    QTest::addColumn<bool>("narrowed");  // whether the grid names fewer than all
+    QTest::newRow("zoomed in, no offset")     << 8.0 << 0.0     << 0.0    << true;
+    QTest::newRow("zoomed in, offset")        << 8.0 << -1234.5 << 987.25 << true;
+    QTest::newRow("zoomed in, near a corner") << 4.0 << 14000.0 << 9000.0 << true;
+    QTest::newRow("the whole board")          << 1.0 << 0.0     << 0.0    << false;
+  }
+  // clang-format on
+  void pinsOnCanvasIncludeEveryPinShown() {
+    QFETCH(double, zoom);
+    QFETCH(double, offsetX);
+    QFETCH(double, offsetY);
+    QFETCH(bool, narrowed);
+    constexpr float kWidth = 9000;
+    constexpr float kHeight = 6000;
+    QRandomGenerator random(5);
+    BoardModel model;
+    model.showingTop = true;
+    for (int i = 0; i < 20000; ++i) {
+      const double x = random.bounded(double{kWidth});
+      const double y = random.bounded(double{kHeight});
+      model.topPins.push_back(PinAt(x, y, "U", QString::number(i)));
+    }
+    PickIndex index;
+    index.Pins(model, true);  // built before the zoom, as at a load
+    ForEachPoint(model, [&](double& x, double& y) {
+      x = kWidth / 2 + (x - kWidth / 2) * zoom;
+      y = kHeight / 2 + (y - kHeight / 2) * zoom;
+    });
+    std::vector<ListIndex> shown;
+    for (ListIndex i = 0; i < Count(model.topPins); ++i) {
+      const float x = ToSingle(model.topPins[size_t(i)].x + offsetX);
+      const float y = ToSingle(model.topPins[size_t(i)].y + offsetY);
+      if (x > 0 && x < kWidth && y > 0 && y < kHeight) shown.push_back(i);
+    }
+    const auto among = index.PinsOnCanvas(model, kWidth, kHeight, offsetX, offsetY);
+    QCOMPARE(among.has_value(), narrowed);
+    if (!among) return;
+    QVERIFY(std::is_sorted(among->begin(), among->end()));
+    QVERIFY(std::includes(among->begin(), among->end(), shown.begin(), shown.end()));
+    QVERIFY(among->size() < 2 * shown.size() + 200);
   }
 
   void clearingSkipsEntriesOfALargerBoard() {

@@ -2,6 +2,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include "model/numbers.h"
 #include "tests/support/board_records.h"
 #include "view/board_view.h"
 
@@ -281,6 +282,61 @@ class BoardRendererTest : public QObject {
     // Centres are placed to a sixteenth of a pixel: a few edge pixels may move, no more.
     QVERIFY2(differing * 10 <= drawnByQt,
              qPrintable(QString("%1 of %2 pixels differ").arg(differing).arg(drawnByQt)));
+  }
+
+  // A drag over a dense board draws from a kept layer while the records wait to be moved; its
+  // frames are the redraw's, pixel for pixel, while the board lies wholly on the canvas.
+  // clang-format off
+  void panFramesMatchARedraw_data() {
+    QTest::addColumn<double>("stepX");  // pixels a step moves
+    QTest::addColumn<double>("stepY");
+    QTest::addColumn<bool>("marked");   // labelled pins, part names, a marked part
+    QTest::addColumn<bool>("fromLayer");
+    QTest::newRow("whole pixels")              << 3.0 << -2.0 << false << true;
+    QTest::newRow("whole pixels, with labels") << 3.0 << -2.0 << true  << true;
+    QTest::newRow("part of a pixel")           << 0.4 << 1.25 << true  << false;
+  }
+  // clang-format on
+  void panFramesMatchARedraw() {
+    QFETCH(double, stepX);
+    QFETCH(double, stepY);
+    QFETCH(bool, marked);
+    QFETCH(bool, fromLayer);
+    BoardView view;
+    view.picture1.SetTwipsPerPixel(kTpp);
+    view.picture1.ResizePixels(QSize(400, 300));
+    view.picture1.SetFont(QFont("DejaVu Sans", 12, QFont::Bold));
+    view.picNavigate.SetTwipsPerPixel(kTpp);
+    view.picNavigate.ResizePixels(QSize(100, 75));
+    model.scale = 130 * 30;  // pins 2 px from the centre
+    model.outline = {{Tw(90), Tw(60), 0}, {Tw(300), Tw(60), 0}, {Tw(300), Tw(240), 0}};
+    // Between 100 and 280 pixels across, 70 and 230 down, at any fraction of a pixel: far enough
+    // inside that the drag and the labels to their right stay on the canvas.
+    QRandomGenerator random(11);
+    for (int i = 0; i < 2 * BoardLayer::kMinRecords; ++i) {
+      const std::int16_t colour = marked && i % 997 == 0 ? kQBLightRed : kQBWhite;
+      model.topPins.push_back(Pin(Tw(100 + random.bounded(180.0)), Tw(70 + random.bounded(160.0)),
+                                  colour, QString("U%1").arg(i % 40), QString::number(i)));
+    }
+    for (int i = 0; i < 40; ++i) {
+      model.topParts.push_back(
+          test::BoxAt(Tw(100 + 4 * i), Tw(80), Tw(103 + 4 * i), Tw(90 + i), QString("U%1").arg(i)));
+      model.topNails.push_back(test::NailAt(Tw(120 + 3 * i), Tw(200), "1", "N"));
+    }
+    if (marked) model.topParts[7].color = kQBLightGreen;
+    DeferredPan pan;
+    for (int step = 0; step < 6; ++step) {
+      pan.Add(model, ToSingle(stepX * kTpp), ToSingle(stepY * kTpp));
+      const DrawOffset offset{pan.OffsetX(), pan.OffsetY()};
+      // The first frame draws the layer, from the records as they lie then.
+      if (step > 0)
+        QCOMPARE(view.layer.DrawPanned(model, offset, view.picture1, marked), fromLayer);
+      RedrawPanned(model, view, marked, offset);
+    }
+    const QImage panned = view.picture1.Image().copy();
+    pan.Settle(model);
+    RedrawBoard(model, view.picture1, view.picNavigate, QImage(), marked);
+    QCOMPARE(panned, view.picture1.Image());
   }
 
   void navigatorMirroredOnTheBottomWithItsViewBox() {

@@ -1,7 +1,12 @@
 #include "view/view_transform.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <bit>
+#include <cmath>
 #include <limits>
+
+#include "model/numbers.h"
 
 using namespace velmora;
 
@@ -44,6 +49,13 @@ std::vector<double> Coordinates(BoardModel model) {
   all.push_back(model.boardRefX);
   all.push_back(model.boardRefY);
   return all;
+}
+
+// The coordinates as bit patterns: -0 and +0 differ.
+std::vector<quint64> Bits(const BoardModel& model) {
+  std::vector<quint64> bits;
+  for (const double v : Coordinates(model)) bits.push_back(std::bit_cast<quint64>(v));
+  return bits;
 }
 
 }  // namespace
@@ -127,6 +139,56 @@ class ViewTransformTest : public QObject {
     QCOMPARE(model.bottomParts[0].y2, 230.0);
     QCOMPARE(model.boardRefX, 510.5);
     QCOMPARE(model.boardRefY, 380.0);
+  }
+
+  // A drag's shifts applied later, all at once, leave every coordinate bit for bit where one
+  // shift at a time would have, though adding up the shifts first would not.
+  // clang-format off
+  void deferredPanSettlesExactly_data() {
+    QTest::addColumn<float>("step");   // twips a drag step moves, alternating in direction
+    QTest::addColumn<int>("steps");
+    QTest::newRow("whole pixels")           << 120.0f << 200;
+    QTest::newRow("a fractional scaling")   << 9.6f   << 200;
+    QTest::newRow("past the pending limit") << 37.5f  << 700;
+  }
+  // clang-format on
+  void deferredPanSettlesExactly() {
+    QFETCH(float, step);
+    QFETCH(int, steps);
+    // Coordinates with every mantissa bit set, close under powers of two, so that the shifts
+    // carry them across binades where the sums round.
+    BoardModel model = SmallBoard();
+    QRandomGenerator random(7);
+    for (int i = 0; i < 400; ++i) {
+      PinRecord pin;
+      const double binade = std::ldexp(1.0, 8 + i % 12);
+      pin.x = binade - random.generateDouble() * 5 * step;
+      pin.y = -binade + random.generateDouble() * 3 * step;
+      model.topPins.push_back(pin);
+    }
+    BoardModel stepwise = model;
+    BoardModel summed = model;
+    DeferredPan pan;
+    double sumX = 0;
+    double sumY = 0;
+    for (int i = 0; i < steps; ++i) {
+      const float dx = (i / 50) % 4 == 3 ? -step : step;
+      const float dy = -dx / 2;
+      ShiftAll(stepwise, dx, dy);
+      pan.Add(model, dx, dy);
+      sumX += dx;
+      sumY += dy;
+      // The reference point, which the navigator reads, is never behind.
+      QCOMPARE(model.boardRefX, stepwise.boardRefX);
+    }
+    ShiftAll(summed, ToSingle(sumX), ToSingle(sumY));
+    QVERIFY(Bits(summed) != Bits(stepwise));
+    // Until then a record is drawn at its stored place plus the offset.
+    QVERIFY(std::abs(model.topPins[0].x + pan.OffsetX() - stepwise.topPins[0].x) < 1e-6);
+    QVERIFY(std::abs(model.topPins[0].y + pan.OffsetY() - stepwise.topPins[0].y) < 1e-6);
+    pan.Settle(model);
+    QVERIFY(!pan.Pending());
+    QVERIFY(Bits(model) == Bits(stepwise));
   }
 
   void turnMirrorsAndTwiceRestores() {
