@@ -49,6 +49,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QDockWidget("Search", parent) {
   field_->setPlaceholderText("Part, part.pin, nail or net");
   field_->setClearButtonEnabled(true);
   summary_ = new QLabel(body);
+  summary_->setObjectName("searchSummary");
   list_ = new QListView(body);
   results_ = new SearchResultModel(this);
   list_->setModel(results_);

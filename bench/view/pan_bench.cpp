@@ -5,8 +5,6 @@
 // line. Boards of any size come from velmora_synth_board.
 // Usage: pan_bench FILE [--size WxH] [--steps N] [--zoom K] [--find-net NAME]
 
-#include <sys/resource.h>
-
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -15,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "interaction/pick_index.h"
 #include "model/board_file.h"
 #include "model/numbers.h"
@@ -41,12 +40,6 @@ class NetAnswer : public Prompts {
  private:
   QString net_;
 };
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
 
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
@@ -151,9 +144,10 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     frames.push_back(clock.nsecsElapsed() / 1e6);
   }
-  // A quarter of a leg more, untimed, so that the view compared below is not the one drawn first.
+  // A quarter of a leg more, untimed, up and to the left: the view compared below is not the one
+  // drawn first, and a fitted board's left part lies beyond the edge, where a layer differs.
   for (int i = 0; i < 25; ++i) {
-    pan.Add(model, ToSingle(8 * kTwipsPerPixel), ToSingle(4 * kTwipsPerPixel));
+    pan.Add(model, ToSingle(-8 * kTwipsPerPixel), ToSingle(-4 * kTwipsPerPixel));
     panned();
   }
   // The button's release: the shifts applied to the records, and a full redraw of them.
@@ -186,7 +180,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   out << QString("last frame vs full redraw: %1 % of drawn pixels differ\n")
              .arg(100.0 * differing / std::max<qint64>(1, drawn), 0, 'f', 3);
   out << QString("load %1 ms\n").arg(loadMs, 0, 'f', 0);
-  out << QString("peak %1 MB\n").arg(PeakMegabytes(), 0, 'f', 0);
+  out << QString("peak %1 MB\n").arg(bench::PeakMegabytes(), 0, 'f', 0);
   return 0;
 }
 
@@ -194,9 +188,5 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
 }  // namespace velmora
 
 int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  return velmora::Run(app.arguments().mid(1), out, err);
+  return velmora::bench::Main<QGuiApplication>(argc, argv, velmora::Run);
 }
