@@ -174,6 +174,8 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
       << size.height() << ", zoom " << zoom << "\n";
   out << QString("frame p50 %1 ms\n").arg(Percentile(frames, 0.5), 0, 'f', 2);
   out << QString("frame p95 %1 ms\n").arg(Percentile(frames, 0.95), 0, 'f', 2);
+  // The first frame of a drag draws the layer, where the view has one.
+  out << QString("frame max %1 ms\n").arg(Percentile(frames, 1.0), 0, 'f', 2);
   out << QString("release %1 ms (applying the shifts %2 ms)\n")
              .arg(releaseMs, 0, 'f', 2)
              .arg(settleMs, 0, 'f', 2);
