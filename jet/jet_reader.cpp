@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -225,7 +226,15 @@ struct JetDatabaseImpl {
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
   QByteArray LongValue(Span header, LongValueWalk& walk) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
+  void Visit(const CatalogEntry& entry, const QStringList& columnNames,
+             JetRowVisitor& visitor) const;
+  // Indexes into def's columns of the named columns, in the order named.
+  std::vector<int> Select(const TableDef& def, const CatalogEntry& entry,
+                          const QStringList& columnNames) const;
   void ReadRows(const TableDef& def, const std::vector<int>& selected, JetRows& rows) const;
+  // Calls onRow(bytes) for every live row of the pages, in stored order, within the value budget.
+  template <typename OnRow>
+  void ForEachRow(const std::vector<std::uint32_t>& pages, std::size_t width, OnRow&& onRow) const;
   Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
   const CatalogEntry& Find(const QString& table) const;
 };
@@ -233,75 +242,141 @@ struct JetDatabaseImpl {
 namespace {
 
 // Texts of one column already decoded, keyed by their bytes in the file: board tables repeat the
-// same side, part, pin and net names, and a shared QString costs no allocation. Open addressing
-// on a power-of-two table; once full it stops adding.
+// same side, part, pin and net names, and a shared QString costs no allocation. The text met
+// last is kept apart, so that runs of equal values (the rows of one part) look nothing up. The
+// table holds at most maxEntries texts; its slots are eight bytes (part of the hash and an entry
+// number) so that a look-up that finds nothing stays in the processor's cache. A column whose
+// texts rarely repeat once the table is full (nail names, grid places) stops looking up: there
+// it only costs time.
 class TextCache {
  public:
+  explicit TextCache(std::size_t maxEntries) : maxEntries_(maxEntries) {}
+
   const QString* Find(std::string_view key) {
-    if (last_ != nullptr && last_->key == key) return &last_->text;  // runs of equal values
-    if (slots_.empty()) return nullptr;
+    if (!last_.text.isNull() && last_.Key() == key) return &last_.text;
+    if (!lookingUp_ || entries_.empty()) return nullptr;
     const std::uint64_t hash = Hash(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
+    const QString* found = nullptr;
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
-      Entry& entry = slots_[i];
-      if (entry.text.isNull()) return nullptr;
-      if (entry.hash == hash && entry.key == key) {
-        last_ = &entry;
-        return &entry.text;
+      const std::uint64_t slot = slots_[i];
+      if (slot == 0) break;
+      if (static_cast<std::uint32_t>(slot >> 32) != tag) continue;
+      const Entry& entry = entries_[static_cast<std::uint32_t>(slot) - 1];
+      if (entry.Key() == key) {
+        last_ = entry;
+        found = &last_.text;
+        break;
       }
     }
+    if (entries_.size() >= maxEntries_) Count(found != nullptr);
+    return found;
   }
 
   void Add(std::string_view key, const QString& text) {
-    if (text.isNull()) return;  // null marks an empty slot
-    if (slots_.empty()) Resize(64);
-    if (2 * (count_ + 1) > slots_.size()) {
-      if (slots_.size() >= kMaxSlots) return;
-      Resize(slots_.size() * 2);
-    }
-    Insert(Entry{Hash(key), key, text});
+    last_ = Entry(key, text);
+    if (!lookingUp_ || entries_.size() >= maxEntries_) return;
+    if (2 * (entries_.size() + 1) > slots_.size())
+      Resize(std::max<std::size_t>(64, 2 * slots_.size()));
+    const std::uint64_t hash = Hash(key);
+    std::size_t i = hash & mask_;
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    entries_.push_back(last_);
+    slots_[i] = (hash >> 32 << 32) | entries_.size();
   }
 
  private:
-  static constexpr std::size_t kMaxSlots = std::size_t{1} << 17;
+  // A short key (most names) is held in the entry; a longer one points into the file.
   struct Entry {
-    std::uint64_t hash = 0;
-    std::string_view key;
+    static constexpr std::size_t kInline = 12;
     QString text;
+    std::uint32_t size = 0;
+    char bytes[kInline] = {};
+
+    Entry() = default;
+    Entry(std::string_view key, const QString& value)
+        : text(value), size(static_cast<std::uint32_t>(key.size())) {
+      if (key.size() <= kInline) {
+        std::memcpy(bytes, key.data(), key.size());
+      } else {
+        const char* data = key.data();
+        std::memcpy(bytes, &data, sizeof data);
+      }
+    }
+    std::string_view Key() const {
+      if (size <= kInline) return {bytes, size};
+      const char* data;
+      std::memcpy(&data, bytes, sizeof data);
+      return {data, size};
+    }
   };
 
+  // Eight bytes a step: this runs for most texts of most rows.
   static std::uint64_t Hash(std::string_view key) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (const char c : key) h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    std::uint64_t h = key.size() * 0x9E3779B97F4A7C15ull;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 31;
+    }
+    if (n > 0) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, p, n);
+      h = (h ^ word) * 0x94D049BB133111EBull;
+    }
+    h ^= h >> 32;
+    h *= 0xFF51AFD7ED558CCDull;
     return h ^ (h >> 29);
   }
-  void Insert(Entry entry) {
-    std::size_t i = entry.hash & mask_;
-    while (!slots_[i].text.isNull()) i = (i + 1) & mask_;
-    slots_[i] = std::move(entry);
-    ++count_;
+
+  // Over each window of look-ups of a full table, fewer than one in eight finding its text ends
+  // the looking up.
+  void Count(bool found) {
+    hits_ += found ? 1 : 0;
+    if (++lookups_ < kWindow) return;
+    if (hits_ * 8 < lookups_) {
+      lookingUp_ = false;
+      slots_ = {};
+      entries_ = {};
+    }
+    lookups_ = 0;
+    hits_ = 0;
   }
+
   void Resize(std::size_t size) {
-    std::vector<Entry> old = std::exchange(slots_, std::vector<Entry>(size));
+    slots_.assign(size, 0);
     mask_ = size - 1;
-    count_ = 0;
-    last_ = nullptr;
-    for (Entry& entry : old) {
-      if (!entry.text.isNull()) Insert(std::move(entry));
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      const std::uint64_t hash = Hash(entries_[e].Key());
+      std::size_t i = hash & mask_;
+      while (slots_[i] != 0) i = (i + 1) & mask_;
+      slots_[i] = (hash >> 32 << 32) | (e + 1);
     }
   }
 
-  std::vector<Entry> slots_;
+  static constexpr std::size_t kWindow = 4096;
+  std::size_t maxEntries_;
+  std::vector<std::uint64_t> slots_;
   std::size_t mask_ = 0;
-  std::size_t count_ = 0;
-  Entry* last_ = nullptr;
+  std::vector<Entry> entries_;
+  Entry last_;
+  bool lookingUp_ = true;
+  std::size_t lookups_ = 0;
+  std::size_t hits_ = 0;
 };
 
 // Decodes the rows of one table into the selected columns.
 class RowDecoder {
  public:
   RowDecoder(const JetDatabaseImpl& db, const TableDef& def, std::vector<int> selected)
-      : db_(db), def_(def), selected_(std::move(selected)), texts_(selected_.size()) {
+      : db_(db), def_(def), selected_(std::move(selected)) {
     if (db_.jet3()) decoder_.emplace(CodePageDecoder(db_.codePage));
+    // Each distinct text takes a row of the file, but a table of more than 65,536 texts costs
+    // more time in look-ups than its sharing saves.
+    texts_.assign(selected_.size(), TextCache(std::size_t{1} << 16));
   }
 
   void Decode(Span row, std::vector<JetValue>& out);
@@ -789,37 +864,98 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
     table.columns = def.columns;
     for (std::size_t i = 0; i < def.columns.size(); ++i) selected.push_back(static_cast<int>(i));
   } else {
-    JetTable all;
-    all.columns = def.columns;
-    for (const QString& name : *columnNames) {
-      const int index = all.ColumnIndex(name);
-      if (index < 0) {
-        throw JetError(Prefix() +
-                       QStringLiteral(": table '%1' has no column '%2'").arg(entry.name, name));
-      }
-      selected.push_back(index);
+    selected = Select(def, entry, *columnNames);
+    for (int index : selected)
       table.columns.push_back(def.columns[static_cast<std::size_t>(index)]);
-    }
   }
 
   ReadRows(def, selected, table.rows);
   return table;
 }
 
+std::vector<int> JetDatabaseImpl::Select(const TableDef& def, const CatalogEntry& entry,
+                                         const QStringList& columnNames) const {
+  JetTable all;
+  all.columns = def.columns;
+  std::vector<int> selected;
+  for (const QString& name : columnNames) {
+    const int index = all.ColumnIndex(name);
+    if (index < 0) {
+      throw JetError(Prefix() +
+                     QStringLiteral(": table '%1' has no column '%2'").arg(entry.name, name));
+    }
+    selected.push_back(index);
+  }
+  return selected;
+}
+
+namespace {
+
+// The stored row count may be stale or false, so it only sizes a first allocation: at most 256
+// rows a page, and no more than the value budget allows.
+std::size_t ExpectedRows(const TableDef& def, std::size_t pages, std::size_t width,
+                         std::size_t valueBudget) {
+  const std::size_t rows = std::min<std::size_t>(def.rowCount, pages * 256);
+  return width == 0 ? rows : std::min(rows, valueBudget / width);
+}
+
+// What a row visitor throws, carried through Guard as it is.
+struct VisitorThrew {
+  std::exception_ptr error;
+};
+
+}  // namespace
+
+void JetDatabaseImpl::Visit(const CatalogEntry& entry, const QStringList& columnNames,
+                            JetRowVisitor& visitor) const {
+  const TableDef def = LoadTableDef(entry.tdefPage, entry.name);
+  RowDecoder decoder(*this, def, Select(def, entry, columnNames));
+  const std::vector<std::uint32_t> pages = TablePages(def);
+  const auto pass = [](auto&& call) {
+    try {
+      call();
+    } catch (...) {
+      throw VisitorThrew{std::current_exception()};
+    }
+  };
+  const std::size_t width = static_cast<std::size_t>(columnNames.size());
+  const std::size_t expected =
+      ExpectedRows(def, pages.size(), width, kValuesPerFileByte * size + kValueAllowance);
+  pass([&] { visitor.Begin(entry.name, expected); });
+  std::vector<JetValue> values;
+  values.reserve(width);
+  std::size_t index = 0;
+  ForEachRow(pages, width, [&](Span row) {
+    values.clear();
+    decoder.Decode(row, values);
+    pass([&] { visitor.Row(index, values); });
+    ++index;
+  });
+}
+
 void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& selected,
                                JetRows& rows) const {
   RowDecoder decoder(*this, def, selected);
-  const std::size_t tableStart = layout->rowTableStart;
   const std::vector<std::uint32_t> pages = TablePages(def);
+  rows.width_ = selected.size();
+  rows.values_.reserve(
+      std::min<std::size_t>(ExpectedRows(def, pages.size(), selected.size(),
+                                         kValuesPerFileByte * size + kValueAllowance) *
+                                selected.size(),
+                            std::size_t{1} << 22));
+  ForEachRow(pages, selected.size(), [&](Span row) {
+    decoder.Decode(row, rows.values_);
+    ++rows.count_;
+  });
+}
+
+template <typename OnRow>
+void JetDatabaseImpl::ForEachRow(const std::vector<std::uint32_t>& pages, std::size_t width,
+                                 OnRow&& onRow) const {
+  const std::size_t tableStart = layout->rowTableStart;
   // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
   // produce by the size of the file.
   const std::size_t valueBudget = kValuesPerFileByte * size + kValueAllowance;
-  // The stored row count may be stale or false, so it only sizes the first allocation, within
-  // the budget.
-  rows.width_ = selected.size();
-  rows.values_.reserve(std::min<std::size_t>(
-      {std::min<std::size_t>(def.rowCount, pages.size() * 256) * selected.size(), valueBudget,
-       std::size_t{1} << 22}));
   std::size_t values = 0;
   for (std::uint32_t pageNumber : pages) {
     const Span page = PageSpan(pageNumber);
@@ -845,12 +981,11 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
         flags = Le16(target.data + tableStart + 2 * (pointer & jet::kRowIndexMask));
       }
       if (row.size == 0) continue;
-      values += selected.size();
+      values += width;
       if (values > valueBudget) {
         Fail(QStringLiteral("the table holds more values than a file of this size can"));
       }
-      decoder.Decode(row, rows.values_);
-      ++rows.count_;
+      onRow(row);
     }
   }
 }
@@ -916,6 +1051,8 @@ auto JetDatabaseImpl::Guard(const QString& place, Body&& read) const -> decltype
     return read();
   } catch (const JetError&) {
     throw;
+  } catch (const VisitorThrew& thrown) {
+    std::rethrow_exception(thrown.error);
   } catch (const Damage& damage) {
     Throw(place + QStringLiteral(" is damaged: ") + damage.message);
   } catch (const std::bad_alloc&) {
@@ -1002,6 +1139,13 @@ JetTable JetDatabase::ReadTable(const QString& table, const QStringList& columns
   const CatalogEntry& entry = impl_->Find(table);
   return impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
                       [&] { return impl_->Read(entry, &columns); });
+}
+
+void JetDatabase::VisitTable(const QString& table, const QStringList& columns,
+                             JetRowVisitor& visitor) const {
+  const CatalogEntry& entry = impl_->Find(table);
+  impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
+               [&] { impl_->Visit(entry, columns, visitor); });
 }
 
 int JetTable::ColumnIndex(const QString& columnName) const {

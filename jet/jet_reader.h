@@ -149,6 +149,18 @@ struct JetTable {
   int ColumnIndex(const QString& columnName) const;
 };
 
+// Receives a table's rows one at a time, as JetDatabase::VisitTable decodes them.
+class JetRowVisitor {
+ public:
+  virtual ~JetRowVisitor() = default;
+  // Before the first row: the table's name as the file spells it, and its stored row count
+  // bounded by what its pages can hold, a size to reserve that the rows may fall short of.
+  virtual void Begin(const QString& tableName, std::size_t expectedRows) = 0;
+  // Row `index` (from 0, in stored order): the values of the columns asked for, in the order
+  // asked, valid during the call only; the visitor may move them out.
+  virtual void Row(std::size_t index, std::span<JetValue> values) = 0;
+};
+
 class JetDatabase {
  public:
   // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database. A
@@ -174,6 +186,10 @@ class JetDatabase {
   // Only the named columns, in the order given; faster when a table has more columns than
   // needed. Throws if a column does not exist.
   JetTable ReadTable(const QString& table, const QStringList& columns) const;
+  // As ReadTable with columns, but each row goes to the visitor as it is decoded and none is
+  // kept: a table of any size costs one row's values. What the visitor throws passes through
+  // unchanged; everything else is a JetError as with ReadTable.
+  void VisitTable(const QString& table, const QStringList& columns, JetRowVisitor& visitor) const;
 
  private:
   explicit JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl);

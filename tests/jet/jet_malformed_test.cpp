@@ -562,6 +562,35 @@ class JetMalformedTest : public QObject {
       QVERIFY2(error.message().contains(message), qPrintable(error.message()));
     }
   }
+
+  void damagedVisited_data() { damaged_data(); }
+
+  // A table visited row by row meets the damage as a read of the whole table does.
+  void damagedVisited() {
+    QFETCH(int, version);
+    QFETCH(QString, fixture);
+    QFETCH(Damage, damage);
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    if (table.isEmpty()) QSKIP("the damage stops the open, before any table");
+    File file = MakeFile(fixture, version);
+    QStringList columns;
+    const JetDatabase intact = JetDatabase::FromBytes(file.bytes, QStringLiteral("bad.vz"));
+    for (const JetColumn& column : intact.Columns(table)) columns << column.name;
+    damage(file);
+    struct Nothing : JetRowVisitor {
+      void Begin(const QString&, std::size_t) override {}
+      void Row(std::size_t, std::span<JetValue>) override {}
+    } visitor;
+    try {
+      const JetDatabase db = JetDatabase::FromBytes(file.bytes, QStringLiteral("bad.vz"));
+      db.VisitTable(table, columns, visitor);
+      QFAIL("the damaged table was visited without an error");
+    } catch (const JetError& error) {
+      QVERIFY2(error.message().startsWith(QStringLiteral("'bad.vz'")), qPrintable(error.message()));
+      QVERIFY2(error.message().contains(message), qPrintable(error.message()));
+    }
+  }
 };
 
 QTEST_GUILESS_MAIN(JetMalformedTest)

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <stdexcept>
 
 #include "mdb_export_oracle.h"
 #include "model/board_writer.h"
@@ -108,6 +110,27 @@ JetWriterTable ManyRows(int count) {
   return t;
 }
 
+// More distinct texts than the reader shares in one column, in every pattern it treats apart:
+// a column that repeats its first texts after the many, one that never repeats, one of long
+// texts met again out of order, and one whose equal texts come in runs.
+JetWriterTable ManyTexts() {
+  JetWriterTable t;
+  t.name = QStringLiteral("Texts");
+  t.columns = {{QStringLiteral("Again"), JetType::kText, 20},
+               {QStringLiteral("Unique"), JetType::kText, 20},
+               {QStringLiteral("Long"), JetType::kText, 60},
+               {QStringLiteral("Runs"), JetType::kText, 20}};
+  const int count = 90000;
+  t.rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    t.rows.push_back({QStringLiteral("A%1").arg(i < 70000 ? i : (i * 7) % 70000),
+                      QStringLiteral("U%1").arg(i),
+                      QStringLiteral("a longer net name, number %1").arg((i * 13) % 5003),
+                      QStringLiteral("R%1").arg(i / 3)});
+  }
+  return t;
+}
+
 // Enough columns with long names that the definition spans several pages.
 JetWriterTable WideTable() {
   JetWriterTable t;
@@ -196,6 +219,8 @@ Fixture MakeFixture(const QString& name, int version, int codePage) {
     f.movedRows = true;
   } else if (name == "memo") {
     f.tables = {MemoTable()};
+  } else if (name == "manyTexts") {
+    f.tables = {ManyTexts()};
   } else if (name == "manyRows") {
     f.tables = {ManyRows(40000)};
   } else if (name == "wide") {
@@ -220,6 +245,22 @@ std::vector<std::vector<JetValue>> LiveRows(const JetWriterTable& table) {
   }
   return rows;
 }
+
+// Keeps what a visit hands over.
+struct Collector : JetRowVisitor {
+  QString name;
+  std::size_t expected = 0;
+  std::vector<std::size_t> indexes;
+  std::vector<std::vector<JetValue>> rows;
+  void Begin(const QString& tableName, std::size_t expectedRows) override {
+    name = tableName;
+    expected = expectedRows;
+  }
+  void Row(std::size_t index, std::span<JetValue> values) override {
+    indexes.push_back(index);
+    rows.emplace_back(values.begin(), values.end());
+  }
+};
 
 QString SharedDir() { return qEnvironmentVariable("VELMORA_SHARED_DIR"); }
 
@@ -261,6 +302,8 @@ class JetReaderTest : public QObject {
     QTest::newRow("jet4 encoded pages")  << "encoded"     << 4 << 1252;
     QTest::newRow("jet3 encoded pages")  << "encoded"     << 3 << 936;
     QTest::newRow("jet4 board 100000")   << "board"       << 4 << 1252;
+    QTest::newRow("jet4 90000 texts")    << "manyTexts"   << 4 << 1252;
+    QTest::newRow("jet3 90000 texts")    << "manyTexts"   << 3 << 1252;
     // clang-format on
   }
   // clang-format on
@@ -312,6 +355,77 @@ class JetReaderTest : public QObject {
     }
     if (!test::MdbExportAvailable())
       QSKIP("mdb-export is not installed; only our reader was checked");
+  }
+
+  void visitedRows_data() { writerFiles_data(); }
+
+  // A table visited row by row gives the rows that reading it whole gives, in the same order.
+  void visitedRows() {
+    QFETCH(QString, fixture);
+    QFETCH(int, version);
+    QFETCH(int, codePage);
+    const Fixture f = MakeFixture(fixture, version, codePage);
+    const QString path =
+        dir_.filePath(QStringLiteral("visit_%1_%2_%3.vz").arg(fixture).arg(version).arg(codePage));
+    WriteJetFile(path, f.tables, f.options);
+    const JetDatabase db = JetDatabase::Open(path);
+    for (const JetWriterTable& written : f.tables) {
+      QStringList columns;
+      for (const JetWriterColumn& column : written.columns) columns << column.name.toUpper();
+      const JetTable read = db.ReadTable(written.name);
+      Collector visited;
+      db.VisitTable(written.name.toLower(), columns, visited);
+      QCOMPARE(visited.name, written.name);
+      QCOMPARE(visited.expected, read.rows.size());
+      QCOMPARE(visited.rows.size(), read.rows.size());
+      for (std::size_t r = 0; r < read.rows.size(); ++r) {
+        QCOMPARE(visited.indexes[r], r);
+        const std::span<const JetValue> whole = read.rows[r];
+        if (!std::equal(whole.begin(), whole.end(), visited.rows[r].begin(),
+                        visited.rows[r].end())) {
+          QFAIL(qPrintable(QStringLiteral("table %1 row %2 differs").arg(written.name).arg(r)));
+        }
+      }
+    }
+  }
+
+  // Equal texts of a column, consecutive or not, come back as one shared string: a board's
+  // repeated net, part and pin names cost one allocation each, not one a row.
+  void equalTextsShareOneString() {
+    const QString path = dir_.filePath(QStringLiteral("shared.vz"));
+    WriteJetFile(path, Board(5000));
+    const JetTable pins = JetDatabase::Open(path).ReadTable(
+        QStringLiteral("pin"), {QStringLiteral("Net"), QStringLiteral("Part")});
+    std::map<QString, const QChar*> first;
+    for (std::size_t column = 0; column < 2; ++column) {
+      for (const auto& row : pins.rows) {
+        const auto& text = std::get<QString>(row[column]);
+        const QChar* data = first.try_emplace(text, text.constData()).first->second;
+        QVERIFY2(data == text.constData(), qPrintable(text + QStringLiteral(" is not shared")));
+      }
+    }
+    QCOMPARE(first.size(), std::size_t{701 + 313});
+  }
+
+  // What the visitor throws reaches the caller as it was thrown, not as a damaged file.
+  void visitorErrorsPassThrough() {
+    const QString path = dir_.filePath(QStringLiteral("throwing.vz"));
+    WriteJetFile(path, Board(50));
+    const JetDatabase db = JetDatabase::Open(path);
+    struct Throwing : JetRowVisitor {
+      void Begin(const QString&, std::size_t) override {}
+      void Row(std::size_t index, std::span<JetValue>) override {
+        if (index == 3) throw std::logic_error("row 4 refused");
+      }
+    } visitor;
+    try {
+      db.VisitTable(QStringLiteral("pin"), {QStringLiteral("X")}, visitor);
+      QFAIL("the visitor's error was lost");
+    } catch (const JetError& error) {
+      QFAIL(qPrintable(error.message()));
+    } catch (const std::logic_error& error) {
+      QCOMPARE(QString::fromLatin1(error.what()), QStringLiteral("row 4 refused"));
+    }
   }
 
   // clang-format off
