@@ -29,6 +29,15 @@ QStringList Names(const std::vector<PinRow>& pins) {
   return names;
 }
 
+// "NAME x1..x2 y1..y2" of each group.
+QStringList Boxes(const std::vector<PartGroup>& groups) {
+  QStringList boxes;
+  for (const PartGroup& g : groups) {
+    boxes << QString("%1 %2..%3 %4..%5").arg(g.name).arg(g.x1).arg(g.x2).arg(g.y1).arg(g.y2);
+  }
+  return boxes;
+}
+
 using Tables = std::vector<JetWriterTable>;
 
 }  // namespace
@@ -81,6 +90,44 @@ class BoardFileTest : public QObject {
     QCOMPARE(data.bottomNails.size(), size_t{2});
     QCOMPARE(data.bottomNails[1].nail, QString("3"));
     QCOMPARE(data.bottomNails[1].grid, QString("B5"));
+  }
+
+  // clang-format off
+  void partsGroupAsTheDatabaseGroupsText_data() {
+    QTest::addColumn<QStringList>("pins");  // "PART TB X Y" in stored order
+    QTest::addColumn<QStringList>("top");
+    QTest::addColumn<QStringList>("bottom");
+    QTest::newRow("letter case aside, first spelling names") << QStringList{"U1 (T) 1 1", "u1 (T) 3 2"}
+        << QStringList{"U1 1..3 -2..-1"} << QStringList{};
+    QTest::newRow("a part's pins apart") << QStringList{"U1 (T) 1 1", "R2 (T) 5 5", "U1 (T) 3 2"}
+        << QStringList{"R2 5..5 -5..-5", "U1 1..3 -2..-1"} << QStringList{};
+    QTest::newRow("in order of folded names") << QStringList{"B1 (T) 1 1", "a2 (T) 2 2", "_x (T) 3 3", "A1 (T) 4 4"}
+        << QStringList{"_x 3..3 -3..-3", "A1 4..4 -4..-4", "a2 2..2 -2..-2", "B1 1..1 -1..-1"} << QStringList{};
+    QTest::newRow("sides apart, tb in any case") << QStringList{"U1 (t) 1 1", "U1 (B) 2 2", "u1 (b) 3 3", "U1 (T) 4 4"}
+        << QStringList{"U1 1..4 -4..-1"} << QStringList{"U1 2..3 -3..-2"};
+    QTest::newRow("letters beyond ASCII") << QStringList{"\u00C41 (T) 1 1", "\u00E41 (T) 2 2"}
+        << QStringList{"\u00C41 1..2 -2..-1"} << QStringList{};
+    QTest::newRow("tb naming no side") << QStringList{"U1 (X) 1 1", "U2 (T) 2 2"}
+        << QStringList{"U2 2..2 -2..-2"} << QStringList{};
+  }
+  // clang-format on
+
+  // Part boxes group pins by part name as the database compares text: without regard to case.
+  void partsGroupAsTheDatabaseGroupsText() {
+    QFETCH(QStringList, pins);
+    QFETCH(QStringList, top);
+    QFETCH(QStringList, bottom);
+    std::vector<BoardPinRow> rows;
+    for (const QString& pin : pins) {
+      const QStringList f = pin.split(' ');
+      rows.push_back({f[2].toDouble(), f[3].toDouble(), 1, 1, "1", "N", f[0], f[1]});
+    }
+    static int written = 0;
+    const BoardFileData data =
+        ReadBoardFile(WriteBoard(dir, QString("parts%1.vz").arg(++written),
+                                 {LayoutTable(SmallOutline()), PinTable(rows), NailTable({})}));
+    QCOMPARE(Boxes(data.topParts), top);
+    QCOMPARE(Boxes(data.bottomParts), bottom);
   }
 
   void fitPutsTheBoardWhereTheFormulaSays() {
