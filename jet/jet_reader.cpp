@@ -253,7 +253,7 @@ class TextCache {
   explicit TextCache(std::size_t maxEntries) : maxEntries_(maxEntries) {}
 
   const QString* Find(std::string_view key) {
-    if (!last_.text.isNull() && last_.Key() == key) return &last_.text;
+    if (last_ != nullptr && last_->Key() == key) return &last_->text;
     if (!lookingUp_ || entries_.empty()) return nullptr;
     const std::uint64_t hash = Hash(key);
     const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
@@ -264,8 +264,8 @@ class TextCache {
       if (static_cast<std::uint32_t>(slot >> 32) != tag) continue;
       const Entry& entry = entries_[static_cast<std::uint32_t>(slot) - 1];
       if (entry.Key() == key) {
-        last_ = entry;
-        found = &last_.text;
+        last_ = &entry;
+        found = &entry.text;
         break;
       }
     }
@@ -274,15 +274,19 @@ class TextCache {
   }
 
   void Add(std::string_view key, const QString& text) {
-    last_ = Entry(key, text);
-    if (!lookingUp_ || entries_.size() >= maxEntries_) return;
+    if (!lookingUp_ || entries_.size() >= maxEntries_) {
+      outside_ = Entry(key, text);
+      last_ = &outside_;
+      return;
+    }
     if (2 * (entries_.size() + 1) > slots_.size())
       Resize(std::max<std::size_t>(64, 2 * slots_.size()));
     const std::uint64_t hash = Hash(key);
     std::size_t i = hash & mask_;
     while (slots_[i] != 0) i = (i + 1) & mask_;
-    entries_.push_back(last_);
+    entries_.emplace_back(key, text);
     slots_[i] = (hash >> 32 << 32) | entries_.size();
+    last_ = &entries_.back();
   }
 
  private:
@@ -338,9 +342,9 @@ class TextCache {
     hits_ += found ? 1 : 0;
     if (++lookups_ < kWindow) return;
     if (hits_ * 8 < lookups_) {
+      // The entries stay: the text met last may be one of them.
       lookingUp_ = false;
       slots_ = {};
-      entries_ = {};
     }
     lookups_ = 0;
     hits_ = 0;
@@ -362,7 +366,8 @@ class TextCache {
   std::vector<std::uint64_t> slots_;
   std::size_t mask_ = 0;
   std::vector<Entry> entries_;
-  Entry last_;
+  Entry outside_;  // the text met last when the table does not hold it
+  const Entry* last_ = nullptr;
   bool lookingUp_ = true;
   std::size_t lookups_ = 0;
   std::size_t hits_ = 0;
