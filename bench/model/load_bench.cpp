@@ -3,8 +3,6 @@
 // peak memory, one figure a line. Boards of any size come from velmora_synth_board.
 // Usage: load_bench FILE [--runs N]   (run by hand, not in CI)
 
-#include <sys/resource.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,27 +11,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "bench/bench_support.h"
 #include "model/board_loader.h"
 
-using namespace velmora;
-
+namespace velmora {
 namespace {
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
 
 double Milliseconds(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
+int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString file;
   int runs = 5;
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -80,6 +66,13 @@ int main(int argc, char** argv) {
   out << "file bytes " << qRound(bytesMs) << " ms (baseline: the file read whole)\n";
   out << "read " << qRound(readMs) << " ms\n";
   out << "fit " << qRound(fitMs) << " ms\n";
-  out << "peak " << qRound(PeakMegabytes()) << " MB\n";
+  out << "peak " << qRound(bench::PeakMegabytes()) << " MB\n";
   return 0;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+  return velmora::bench::Main<QCoreApplication>(argc, argv, velmora::Run);
 }
