@@ -73,6 +73,7 @@ class BoardLayer {
   int left_ = 0;
   int top_ = 0;
 };
+
 // The colours a board is drawn in: the screen's, or the paper's (white ground, see PaperColor).
 enum class BoardPalette { Screen, Paper };
 

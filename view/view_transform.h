@@ -37,8 +37,8 @@ class DeferredPan {
   void Settle(BoardModel& model);
 
  private:
-  // Past this many shifts a settle is done on the way: it costs a pass over the records whatever
-  // the count, plus one addition per shift and coordinate.
+  // Past this many shifts a settle is done on the way: a settle costs a pass over the records,
+  // and one addition per shift for each coordinate the summed offset would not land exactly.
   static constexpr size_t kMaxPending = 256;
   std::vector<std::pair<float, float>> shifts_;
   double offsetX_ = 0;
