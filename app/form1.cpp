@@ -343,9 +343,13 @@ void Form1::RefreshCanvases() {
 }
 
 void Form1::RedrawBoard() {
-  // Only a pan may reuse the layer: anything else may have changed what it shows.
-  view_.layer.Drop();
-  velmora::RedrawBoard(Model(), view_.picture1, view_.picNavigate, view_.boardImage,
+  Model();
+  DrawBoard();
+}
+
+void Form1::DrawBoard() {
+  pan_.Settle(model_);
+  velmora::RedrawBoard(model_, view_.picture1, view_.picNavigate, view_.boardImage,
                        chkShowPartName_->isChecked());
   RefreshCanvases();
 }
@@ -597,6 +601,8 @@ void Form1::TranslateAll(float dx, float dy) {
 
 BoardModel& Form1::Model() {
   pan_.Settle(model_);
+  // Whoever asks for the board may change what the layer shows: only pans may reuse it.
+  view_.layer.Drop();
   return model_;
 }
 
@@ -693,8 +699,11 @@ void Form1::Picture1_MouseUp(int button, float x, float y) {
         if (const auto status = PickPart(Model(), mouse_.downX, mouse_.downY))
           SetStatusText(*status);
       }
+      RedrawBoard();
+      return;
     }
-    RedrawBoard();
+    // A drag changed where the board lies and nothing else: the layer stays for the next one.
+    DrawBoard();
     return;
   }
   if (mouse_.rubberBandDrawn) {

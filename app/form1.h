@@ -185,6 +185,9 @@ class Form1 : public QMainWindow {
 
  private:
   BoardModel& Model();
+  // Applies the pending pans and redraws, keeping the layer: RedrawBoard for a drag's end, which
+  // changed nothing but where the board lies.
+  void DrawBoard();
   void BuildControls();
   void BuildMenus();
   void BuildExportMenus();

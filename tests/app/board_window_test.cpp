@@ -279,6 +279,33 @@ class BoardWindowTest : public BoardWindowFixture {
     QCOMPARE(points(model()), points(expected));
   }
 
+  // A dense board's drags copy a kept layer. Whatever changes the board between two drags must
+  // show in the second: its frames are still a redraw's.
+  void aDenseBoardsDragShowsWhatChangedSinceTheLast() {
+    std::vector<BoardPinRow> pins;
+    for (int i = 0; i < 2 * BoardLayer::kMinRecords; ++i) {
+      pins.push_back({2 + (i % 200) * 0.03, 2 + (i / 200) * 0.02, 1, 1, "1",
+                      QString("N%1").arg(i % 50), QString("U%1").arg(i), "(T)"});
+    }
+    const QString dense =
+        WriteBoard(dir, "dense.vz", {LayoutTable(SmallOutline()), PinTable(pins), NailTable({})});
+    QVERIFY(form->OpenBoardFile(dense));
+    const auto drag = [&](QPoint from, QPoint to, bool release) {
+      QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(form->Picture1(), (from + to) / 2);
+      QTest::mouseMove(form->Picture1(), to);
+      if (release) QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, to);
+    };
+    drag(QPoint(100, 100), QPoint(90, 96), true);
+    // The last pin drawn, so that no other covers its colour and label.
+    model().topPins.back().color = kQBLightRed;
+    drag(QPoint(90, 96), QPoint(70, 80), false);
+    const QImage frame = form->view().picture1.Image().copy();
+    form->RedrawBoard();
+    QCOMPARE(form->view().picture1.Image(), frame);
+    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(70, 80));
+  }
+
   void rightDragZoomsByTheSmallerRatio() {
     QVERIFY(form->OpenBoardFile(smallBoard));
     const int scale = model().scale;
