@@ -1,6 +1,9 @@
 #include "search/search_index.h"
 
 #include <QHash>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -243,55 +246,152 @@ QString EntryText(const SearchEntry& entry) {
          Plural(entry.nails, "nail");
 }
 
-SearchIndex::SearchIndex(const BoardLists& board) {
-  std::u16string staged;
-  std::vector<Key> stagedKeys;
-  Collect(board, staged, stagedKeys);
-  Sort(staged, stagedKeys);
-  Lay(staged, stagedKeys);
+namespace {
+
+// part.number, as PinKey writes it, in one allocation.
+QString PinKeyText(const QString& part, std::int16_t number) {
+  char digits[8];
+  const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{number}).ptr;
+  QString name(part.size() + 1 + (digitsEnd - digits), Qt::Uninitialized);
+  QChar* out = name.data();
+  out = std::copy(part.cbegin(), part.cend(), out);
+  *out++ = u'.';
+  for (const char* d = digits; d != digitsEnd; ++d) *out++ = QLatin1Char(*d);
+  return name;
+}
+
+// The stages before free what they used in many pieces and on several threads, which the
+// allocator keeps for later; handing it back first keeps the peak of the next stage down.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+SearchSource::SearchSource(const BoardLists& board) {
+  const auto sideBit = [](bool top) { return top ? SearchEntry::kTop : SearchEntry::kBottom; };
+  parts.reserve(board.topParts.size() + board.bottomParts.size());
+  for (const bool top : {true, false}) {
+    for (const PartBox& part : top ? board.topParts : board.bottomParts) {
+      if (!part.name.isEmpty()) parts.push_back({part.name, sideBit(top)});
+    }
+  }
+  pins.reserve(board.topPins.size() + board.bottomPins.size());
+  NameTable table;
+  const auto text = [&](const QString& name) {
+    return table.FindOrAdd(name, [&] {
+      texts.push_back(name);
+      return static_cast<std::uint32_t>(texts.size() - 1);
+    });
+  };
+  for (const bool top : {true, false}) {
+    for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
+      // A through-hole pin stands in both lists: it is one pin, listed once, on both sides.
+      if (!top && pin.layer == 0) continue;
+      const auto sides = static_cast<std::uint8_t>(
+          top && pin.layer == 0 ? SearchEntry::kTop | SearchEntry::kBottom : sideBit(top));
+      pins.push_back({pin.net, text(pin.name), pin.pin, sides});
+      if (pinParts.empty() || pinParts.back().part != pin.part) pinParts.push_back({pin.part, 0});
+      ++pinParts.back().pins;
+    }
+  }
+  nails.reserve(board.topNails.size() + board.bottomNails.size());
+  for (const bool top : {true, false}) {
+    for (const NailRecord& nail : top ? board.topNails : board.bottomNails) {
+      nails.push_back({nail.nail, nail.netName, sideBit(top)});
+    }
+  }
+}
+
+SearchIndex::SearchIndex(const BoardLists& board) : SearchIndex(SearchSource(board)) {}
+
+SearchIndex::SearchIndex(SearchSource&& source) {
+  Staged staged;
+  Collect(std::move(source), staged);
+  GiveBackFreedMemory();
+  Sort(staged);
+  GiveBackFreedMemory();
+  Lay(staged);
+}
+
+SearchIndex::Key SearchIndex::LengthOf(const Staged& staged, std::uint32_t at) const {
+  if (at < partCount_) return staged.keys[at];
+  at -= static_cast<std::uint32_t>(partCount_);
+  if (at >= pins_.size()) return staged.keys[at - pins_.size() + partCount_];
+  const PinEntry& pin = pins_[at];
+  char digits[8];
+  const auto digitCount =
+      std::to_chars(digits, digits + sizeof digits, int{pin.number}).ptr - digits;
+  const std::uint32_t part = staged.pinParts[pin.part].length + 1;
+  return {0, part + static_cast<std::uint32_t>(digitCount),
+          pin.named ? part + staged.pinNames[pin.name].length : 0};
+}
+
+void SearchIndex::KeyOf(const Staged& staged, std::uint32_t at, std::u16string& scratch,
+                        std::u16string_view& key, std::u16string_view& alt) const {
+  const std::u16string_view texts(staged.texts);
+  alt = {};
+  if (at < partCount_ || at - partCount_ >= pins_.size()) {
+    const Key& k = staged.keys[at < partCount_ ? at : at - pins_.size()];
+    key = texts.substr(k.begin, k.length);
+    return;
+  }
+  const PinEntry& pin = pins_[at - partCount_];
+  const Key& part = staged.pinParts[pin.part];
+  char digits[8];
+  const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.number}).ptr;
+  scratch.assign(texts.substr(part.begin, part.length));
+  scratch.push_back(u'.');
+  scratch.append(digits, digitsEnd);
+  const std::size_t length = scratch.size();
+  if (pin.named) {
+    const Key& name = staged.pinNames[pin.name];
+    scratch.append(scratch, 0, part.length + 1);
+    scratch.append(texts.substr(name.begin, name.length));
+  }
+  key = std::u16string_view(scratch).substr(0, length);
+  alt = std::u16string_view(scratch).substr(length);
+}
+
+SearchEntry SearchIndex::At(std::uint32_t at) const {
+  if (at < partCount_) return entries_[at];
+  at -= static_cast<std::uint32_t>(partCount_);
+  if (at < pins_.size()) {
+    const PinEntry& pin = pins_[at];
+    SearchEntry entry;
+    entry.kind = SearchEntry::Kind::Pin;
+    entry.sides = pin.sides;
+    entry.name = PinKeyText(pinParts_[pin.part], pin.number);
+    entry.pinName = pinNames_[pin.name];
+    return entry;
+  }
+  at -= static_cast<std::uint32_t>(pins_.size());
+  at += static_cast<std::uint32_t>(partCount_);
+  return at < entries_.size() ? entries_[at] : nets_[at - entries_.size()];
+}
+
+QString SearchIndex::NameAt(std::uint32_t at) const {
+  if (at >= partCount_ && at - partCount_ < pins_.size()) {
+    const PinEntry& pin = pins_[at - partCount_];
+    return PinKeyText(pinParts_[pin.part], pin.number);
+  }
+  return At(at).name;
+}
+
+SearchEntry::Kind SearchIndex::KindAt(std::uint32_t at) const {
+  if (at < partCount_) return SearchEntry::Kind::Part;
+  if (at - partCount_ < pins_.size()) return SearchEntry::Kind::Pin;
+  at -= static_cast<std::uint32_t>(pins_.size());
+  return at < entries_.size() ? entries_[at].kind : SearchEntry::Kind::Net;
 }
 
 // Gathers the entries with their folded keys, in the order found. Nets are counted on another
 // thread meanwhile: looking a name up for every pin is the longest part.
-void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
-                          std::vector<Key>& stagedKeys) {
+void SearchIndex::Collect(SearchSource&& source, Staged& staged) {
   using Kind = SearchEntry::Kind;
-  const auto sideBit = [](bool top) { return top ? SearchEntry::kTop : SearchEntry::kBottom; };
-  const auto pinSides = [&](bool top, const PinRecord& pin) {
-    return top && pin.layer == 0 ? SearchEntry::kTop | SearchEntry::kBottom : sideBit(top);
-  };
-  // A through-hole pin stands in both lists: it is one pin, listed once, on both sides.
-  const auto listed = [](bool top, const PinRecord& pin) { return top || pin.layer != 0; };
-
-  std::u16string pinStaged;
-  std::vector<Key> pinKeys;
   std::jthread netCounter = Beside([&] {
-    pinKeys.reserve(board.topPins.size() + board.bottomPins.size());
-    pinStaged.reserve(pinKeys.capacity() * 10);
-    // The pins' folded keys, in a buffer put after the parts' once both are done.
-    for (const bool top : {true, false}) {
-      for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
-        if (!listed(top, pin)) continue;
-        char digits[8];
-        const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.pin}).ptr;
-        const auto digitCount = static_cast<qsizetype>(digitsEnd - digits);
-        Key k;
-        k.begin = static_cast<std::uint32_t>(pinStaged.size());
-        AppendFolded(pinStaged, pin.part);
-        const std::size_t partDot = pinStaged.size() + 1 - k.begin;
-        pinStaged.push_back(u'.');
-        pinStaged.append(digits, digitsEnd);
-        k.length = static_cast<std::uint32_t>(pinStaged.size()) - k.begin;
-        // part.pinName, unless the pin is named as its number, which adds nothing to match.
-        if (!pin.name.isEmpty() && QStringView(pin.name) != QLatin1String(digits, digitCount)) {
-          pinStaged.append(pinStaged, k.begin, partDot);
-          AppendFolded(pinStaged, pin.name);
-          k.altLength = static_cast<std::uint32_t>(pinStaged.size()) - k.begin - k.length;
-        }
-        pinKeys.push_back(k);
-      }
-    }
-
     NameTable table;
     const auto net = [&](const QString& name) -> SearchEntry& {
       return nets_[table.FindOrAdd(name, [&] {
@@ -302,37 +402,32 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
         return static_cast<std::uint32_t>(nets_.size() - 1);
       })];
     };
-    for (const bool top : {true, false}) {
-      for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
-        if (!listed(top, pin) || pin.net.isEmpty()) continue;
-        SearchEntry& entry = net(pin.net);
-        ++entry.pins;
-        entry.sides |= pinSides(top, pin);
-      }
+    for (const SearchSource::Pin& pin : source.pins) {
+      if (pin.net.isEmpty()) continue;
+      SearchEntry& entry = net(pin.net);
+      ++entry.pins;
+      entry.sides |= pin.sides;
     }
-    for (const bool top : {true, false}) {
-      for (const NailRecord& nail : top ? board.topNails : board.bottomNails) {
-        if (nail.netName.isEmpty()) continue;
-        SearchEntry& entry = net(nail.netName);
-        ++entry.nails;
-        entry.sides |= sideBit(top);
-      }
+    for (const SearchSource::Nail& nail : source.nails) {
+      if (nail.net.isEmpty()) continue;
+      SearchEntry& entry = net(nail.net);
+      ++entry.nails;
+      entry.sides |= nail.sides;
     }
   });
 
-  const std::size_t reserve = board.topParts.size() + board.bottomParts.size() +
-                              board.topPins.size() + board.bottomPins.size() +
-                              board.topNails.size() + board.bottomNails.size();
+  const std::size_t reserve = source.parts.size() + source.nails.size();
   entries_.reserve(reserve);
-  stagedKeys.reserve(reserve);
-  staged.reserve((reserve - board.topPins.size() - board.bottomPins.size()) * 8);
-  const auto stage = [&](QStringView key) {
+  staged.keys.reserve(reserve);
+  staged.texts.reserve(reserve * 8);
+  const auto fold = [&](QStringView text) {
     Key k;
-    k.begin = static_cast<std::uint32_t>(staged.size());
-    AppendFolded(staged, key);
-    k.length = static_cast<std::uint32_t>(staged.size()) - k.begin;
-    stagedKeys.push_back(k);
+    k.begin = static_cast<std::uint32_t>(staged.texts.size());
+    AppendFolded(staged.texts, text);
+    k.length = static_cast<std::uint32_t>(staged.texts.size()) - k.begin;
+    return k;
   };
+  const auto stage = [&](QStringView key) { staged.keys.push_back(fold(key)); };
   // Finds or adds the entry of a name in one kind's table.
   const auto named = [&](NameTable& table, Kind kind, const QString& name) -> SearchEntry& {
     return entries_[table.FindOrAdd(name, [&] {
@@ -346,75 +441,72 @@ void SearchIndex::Collect(const BoardLists& board, std::u16string& staged,
   };
 
   NameTable parts;
-  for (const bool top : {true, false}) {
-    for (const PartBox& part : top ? board.topParts : board.bottomParts) {
-      if (!part.name.isEmpty()) named(parts, Kind::Part, part.name).sides |= sideBit(top);
-    }
+  for (const SearchSource::Named& part : source.parts) {
+    named(parts, Kind::Part, part.name).sides |= part.sides;
   }
-  // Pins of one part stand together, so the last part looked up is usually the next one too.
-  QStringView lastPart;
-  std::uint32_t lastPartEntry = NameTable::kNone;
-  for (const bool top : {true, false}) {
-    for (const PinRecord& pin : top ? board.topPins : board.bottomPins) {
-      if (!listed(top, pin)) continue;
+  partCount_ = entries_.size();
+  pins_.reserve(source.pins.size());
+  pinParts_.reserve(source.pinParts.size());
+  // The pins' names are each a different text already; the net counter does not read them.
+  pinNames_ = std::move(source.texts);
+  staged.pinNames.reserve(pinNames_.size());
+  for (const QString& name : pinNames_) staged.pinNames.push_back(fold(name));
+  staged.pinParts.reserve(source.pinParts.size());
+  std::size_t pinAt = 0;
+  for (const SearchSource::PartRun& run : source.pinParts) {
+    const auto part = static_cast<std::uint32_t>(pinParts_.size());
+    pinParts_.push_back(run.part);
+    staged.pinParts.push_back(fold(run.part));
+    if (const std::uint32_t box = parts.Find(run.part); box != NameTable::kNone) {
+      entries_[box].pins += run.pins;
+    }
+    for (std::uint32_t n = 0; n < run.pins; ++n) {
+      const SearchSource::Pin& pin = source.pins[pinAt++];
+      const QString& pinName = pinNames_[pin.name];
       char digits[8];
-      const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.pin}).ptr;
-      SearchEntry entry;
-      entry.kind = Kind::Pin;
-      entry.sides = pinSides(top, pin);
-      // part.number, as PinKey writes it, in one allocation.
-      entry.name = QString(pin.part.size() + 1 + (digitsEnd - digits), Qt::Uninitialized);
-      QChar* out = entry.name.data();
-      out = std::copy(pin.part.cbegin(), pin.part.cend(), out);
-      *out++ = u'.';
-      for (const char* d = digits; d != digitsEnd; ++d) *out++ = QLatin1Char(*d);
-      entry.pinName = pin.name;
-      entries_.push_back(std::move(entry));
-
-      if (lastPartEntry == NameTable::kNone || QStringView(pin.part) != lastPart) {
-        lastPart = pin.part;
-        lastPartEntry = parts.Find(pin.part);
-      }
-      if (lastPartEntry != NameTable::kNone) ++entries_[lastPartEntry].pins;
+      const auto digitsEnd = std::to_chars(digits, digits + sizeof digits, int{pin.number}).ptr;
+      // A pin named as its number has no second key: it would add nothing to match.
+      const bool named =
+          !pinName.isEmpty() && QStringView(pinName) != QLatin1String(digits, digitsEnd - digits);
+      pins_.push_back({part, pin.name, pin.number, pin.sides, named});
     }
   }
-  const std::size_t firstNail = stagedKeys.size();
   NameTable nails;
-  for (const bool top : {true, false}) {
-    for (const NailRecord& nail : top ? board.topNails : board.bottomNails) {
-      if (!nail.nail.isEmpty()) named(nails, Kind::Nail, nail.nail).sides |= sideBit(top);
-    }
+  for (const SearchSource::Nail& nail : source.nails) {
+    if (!nail.name.isEmpty()) named(nails, Kind::Nail, nail.name).sides |= nail.sides;
   }
   if (netCounter.joinable()) netCounter.join();
-  const auto pinsBegin = static_cast<std::uint32_t>(staged.size());
-  for (Key& k : pinKeys) k.begin += pinsBegin;
-  staged.reserve(staged.size() + pinStaged.size() + nets_.size() * 8);
-  staged += pinStaged;
-  pinStaged = std::u16string();
-  stagedKeys.insert(stagedKeys.begin() + static_cast<std::ptrdiff_t>(firstNail), pinKeys.begin(),
-                    pinKeys.end());
+  // What remains to do reads none of the board.
+  source = SearchSource();
   for (const SearchEntry& net : nets_) stage(net.name);
 }
 
 // Puts the entries in natural name order: natural keys made once, compared by their first eight
 // bytes as one number, and in full only when those are equal.
-void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& stagedKeys) {
-  const std::size_t count = stagedKeys.size();
+void SearchIndex::Sort(const Staged& staged) {
+  const std::size_t count = Count();
   std::vector<std::uint32_t> naturalBegin(count + 1);
   struct Item {
     std::uint64_t prefix;
     std::uint32_t entry;
   };
   std::vector<Item> items(count);
-  const std::u16string_view all(staged);
   // Each half into a buffer of its own, the second then put after the first.
   std::string halves[2];
   OnTwoThreads(count, [&](std::size_t from, std::size_t to) {
     std::string& natural = halves[from == 0 ? 0 : 1];
-    natural.reserve((stagedKeys[to - 1].begin - stagedKeys[from].begin) + (to - from) * 2);
+    std::size_t length = 0;
     for (std::size_t i = from; i < to; ++i) {
+      length += LengthOf(staged, static_cast<std::uint32_t>(i)).length + 2;
+    }
+    natural.reserve(length);
+    std::u16string scratch;
+    std::u16string_view key;
+    std::u16string_view alt;
+    for (std::size_t i = from; i < to; ++i) {
+      KeyOf(staged, static_cast<std::uint32_t>(i), scratch, key, alt);
       naturalBegin[i] = static_cast<std::uint32_t>(natural.size());
-      AppendNaturalKey(natural, all.substr(stagedKeys[i].begin, stagedKeys[i].length));
+      AppendNaturalKey(natural, key);
       items[i] = {Prefix(std::string_view(natural).substr(naturalBegin[i])),
                   static_cast<std::uint32_t>(i)};
     }
@@ -428,9 +520,6 @@ void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& sta
   }
   naturalBegin[count] = static_cast<std::uint32_t>(natural.size());
   const std::string_view keys(natural);
-  const auto at = [&](std::uint32_t i) -> const SearchEntry& {
-    return i < entries_.size() ? entries_[i] : nets_[i - entries_.size()];
-  };
   // Same folded name: stored spelling, then kind, then the order found (pins of one name).
   SortOnTwoThreads(items, [&](const Item& a, const Item& b) {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
@@ -439,10 +528,12 @@ void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& sta
     const std::string_view kb =
         keys.substr(naturalBegin[b.entry], naturalBegin[b.entry + 1] - naturalBegin[b.entry]);
     if (const int c = ka.compare(kb); c != 0) return c < 0;
-    const SearchEntry& ea = at(a.entry);
-    const SearchEntry& eb = at(b.entry);
-    if (ea.name != eb.name) return ea.name < eb.name;
-    if (ea.kind != eb.kind) return ea.kind < eb.kind;
+    const QString na = NameAt(a.entry);
+    const QString nb = NameAt(b.entry);
+    if (na != nb) return na < nb;
+    const SearchEntry::Kind kindA = KindAt(a.entry);
+    const SearchEntry::Kind kindB = KindAt(b.entry);
+    if (kindA != kindB) return kindA < kindB;
     return a.entry < b.entry;
   });
   order_.resize(count);
@@ -451,13 +542,13 @@ void SearchIndex::Sort(const std::u16string& staged, const std::vector<Key>& sta
 
 // Lays the folded keys out in name order, so that a query reads them front to back, with each
 // entry's bits and the answers to one-character queries.
-void SearchIndex::Lay(const std::u16string& staged, const std::vector<Key>& stagedKeys) {
+void SearchIndex::Lay(const Staged& staged) {
   const std::size_t count = order_.size();
   keys_.resize(count);
   masks_.resize(count);
   std::uint32_t end = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const Key& from = stagedKeys[order_[i]];
+    const Key from = LengthOf(staged, order_[i]);
     keys_[i] = {end, from.length, from.altLength};
     end += from.length + from.altLength;
   }
@@ -467,12 +558,16 @@ void SearchIndex::Lay(const std::u16string& staged, const std::vector<Key>& stag
   OnTwoThreads(count, [&](std::size_t from, std::size_t to) {
     std::vector<Single>& singles = halves[from == 0 ? 0 : 1];
     singles.resize(kExactLetterBits);
+    std::u16string scratch;
     for (std::size_t i = from; i < to; ++i) {
       const Key& k = keys_[i];
-      const Key& source = stagedKeys[order_[i]];
-      std::copy_n(staged.data() + source.begin, k.length + k.altLength, folded_.data() + k.begin);
-      const std::u16string_view key(folded_.data() + k.begin, k.length);
-      const std::u16string_view alt(folded_.data() + k.begin + k.length, k.altLength);
+      std::u16string_view key;
+      std::u16string_view alt;
+      KeyOf(staged, order_[i], scratch, key, alt);
+      std::copy(key.begin(), key.end(), folded_.data() + k.begin);
+      std::copy(alt.begin(), alt.end(), folded_.data() + k.begin + k.length);
+      key = std::u16string_view(folded_.data() + k.begin, k.length);
+      alt = std::u16string_view(folded_.data() + k.begin + k.length, k.altLength);
       Masks& m = masks_[i];
       AddBits(key, m.letters, m.pairs);
       AddBits(alt, m.letters, m.pairs);

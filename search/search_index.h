@@ -1,7 +1,8 @@
 #pragma once
 // The find-as-you-type index: every part, pin, nail and net name of one board, folded for
 // case-insensitive substring matching and kept in natural name order. It holds copies of the
-// names, so it can be built on another thread and outlives the board it was made from.
+// names, so it can be built on another thread and outlives the board it was made from. A pin
+// is a few numbers into shared tables; its entry is made when asked for.
 
 #include <QString>
 #include <cstdint>
@@ -35,17 +36,50 @@ struct SearchMatches {
   std::int64_t total = 0;
 };
 
+// What the index reads of a board, and no more: a copy small enough to make on the window's
+// thread and hand to the thread that builds the index. Pins are the listed ones only (a
+// through-hole pin once), their parts kept once a run of pins of one part, their names once
+// each: a board has far fewer of them than pins.
+struct SearchSource {
+  struct Named {
+    QString name;
+    std::uint8_t sides = 0;
+  };
+  // A pin's name is a place in texts.
+  struct Pin {
+    QString net;
+    std::uint32_t name = 0;
+    std::int16_t number = 0;
+    std::uint8_t sides = 0;
+  };
+  struct PartRun {
+    QString part;
+    std::uint32_t pins = 0;
+  };
+  struct Nail {
+    QString name;
+    QString net;
+    std::uint8_t sides = 0;
+  };
+  SearchSource() = default;
+  explicit SearchSource(const BoardLists& board);
+  std::vector<Named> parts;
+  std::vector<QString> texts;  // the pins' names, once each
+  std::vector<Pin> pins;
+  std::vector<PartRun> pinParts;
+  std::vector<Nail> nails;
+};
+
 class SearchIndex {
  public:
   SearchIndex() = default;
   // Collects every name of the board once; parts and pins seen on both sides are one entry.
   explicit SearchIndex(const BoardLists& board);
+  // The same from the source, which is emptied as soon as it has been read.
+  explicit SearchIndex(SearchSource&& source);
 
   std::int64_t size() const { return static_cast<std::int64_t>(order_.size()); }
-  const SearchEntry& entry(std::uint32_t i) const {
-    const std::uint32_t at = order_[i];
-    return at < entries_.size() ? entries_[at] : nets_[at - entries_.size()];
-  }
+  SearchEntry entry(std::uint32_t i) const { return At(order_[i]); }
 
   // The text a query is matched as: blanks trimmed, case folded.
   static QString FoldQuery(const QString& text);
@@ -78,13 +112,46 @@ class SearchIndex {
     std::vector<std::uint32_t> groups[3];
     std::int64_t total = 0;
   };
-  void Collect(const BoardLists& board, std::u16string& staged, std::vector<Key>& stagedKeys);
-  void Sort(const std::u16string& staged, const std::vector<Key>& stagedKeys);
-  void Lay(const std::u16string& staged, const std::vector<Key>& stagedKeys);
+  // A pin: its part's run, its name in pinNames_, its number and sides, and whether the name
+  // says more than the number (then part.name is matched too).
+  struct PinEntry {
+    std::uint32_t part = 0;
+    std::uint32_t name = 0;
+    std::int16_t number = 0;
+    std::uint8_t sides = 0;
+    bool named = false;
+  };
+  // The folded keys while the index is built: those of parts, nails and nets in the order found,
+  // and the pieces pins' keys are made of.
+  struct Staged {
+    std::u16string texts;
+    std::vector<Key> keys;
+    std::vector<Key> pinParts;  // by run
+    std::vector<Key> pinNames;  // as pinNames_
+  };
+  // Entries are numbered as found: parts, pins, nails, nets.
+  SearchEntry At(std::uint32_t at) const;
+  QString NameAt(std::uint32_t at) const;
+  SearchEntry::Kind KindAt(std::uint32_t at) const;
+  std::uint32_t Count() const {
+    return static_cast<std::uint32_t>(entries_.size() + pins_.size() + nets_.size());
+  }
+  // How long an entry's key and second key are.
+  Key LengthOf(const Staged& staged, std::uint32_t at) const;
+  // An entry's folded key and second key, a pin's made in scratch.
+  void KeyOf(const Staged& staged, std::uint32_t at, std::u16string& scratch,
+             std::u16string_view& key, std::u16string_view& alt) const;
+  void Collect(SearchSource&& source, Staged& staged);
+  void Sort(const Staged& staged);
+  void Lay(const Staged& staged);
 
-  // Parts, pins and nails in the order found, then nets; order_ lists them in name order, and
-  // entry numbers are places in order_.
+  // Parts then nails in the order found, pins, nets; order_ lists them in name order, and entry
+  // numbers are places in order_.
   std::vector<SearchEntry> entries_;
+  std::size_t partCount_ = 0;
+  std::vector<PinEntry> pins_;
+  std::vector<QString> pinParts_;  // by run
+  std::vector<QString> pinNames_;  // each name once
   std::vector<SearchEntry> nets_;
   std::vector<std::uint32_t> order_;
   std::vector<Key> keys_;     // by entry number

@@ -23,15 +23,15 @@ class SearchResultModel : public QAbstractListModel {
     rows_ = std::move(rows);
     endResetModel();
   }
-  const SearchEntry* EntryAt(int row) const {
-    if (!index_ || row < 0 || row >= rowCount()) return nullptr;
-    return &index_->entry(rows_[static_cast<size_t>(row)]);
+  std::optional<SearchEntry> EntryAt(int row) const {
+    if (!index_ || row < 0 || row >= rowCount()) return std::nullopt;
+    return index_->entry(rows_[static_cast<size_t>(row)]);
   }
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
-    const SearchEntry* entry = EntryAt(index.row());
+    const std::optional<SearchEntry> entry = EntryAt(index.row());
     if (!entry || role != Qt::DisplayRole) return {};
     return EntryText(*entry);
   }
@@ -81,13 +81,14 @@ void SearchPanel::SetBoard(const BoardLists& board) {
   session_ = SearchSession();
   results_->Set(nullptr, {});
   summary_->setText("indexing...");
-  auto copy = std::make_shared<const BoardLists>(board);
+  // Only what the index reads, and let go of as soon as it has been read.
+  auto copy = std::make_shared<SearchSource>(board);
   QThread* builder = QThread::create([this, copy, generation] {
     // A board replaced before its turn came needs no index.
     if (generation != generation_.load()) return;
     std::shared_ptr<const SearchIndex> index;
     try {
-      index = std::make_shared<const SearchIndex>(*copy);
+      index = std::make_shared<const SearchIndex>(std::move(*copy));
     } catch (const std::exception&) {
       // Out of memory or threads: the panel says the search is unavailable; the board stays.
     }
@@ -134,15 +135,14 @@ void SearchPanel::Refresh() {
 
 int SearchPanel::rowCount() const { return results_->rowCount(); }
 
-const SearchEntry* SearchPanel::EntryAt(int row) const { return results_->EntryAt(row); }
+std::optional<SearchEntry> SearchPanel::EntryAt(int row) const { return results_->EntryAt(row); }
 
 void SearchPanel::Activate(int row) {
-  const SearchEntry* entry = results_->EntryAt(row);
+  // A copy of its own: the slot may load another board, which replaces the index.
+  const std::optional<SearchEntry> entry = results_->EntryAt(row);
   if (!entry) return;
   list_->setCurrentIndex(results_->index(row));
-  // A copy: the slot may load another board, which replaces the index.
-  const SearchEntry chosen = *entry;
-  emit entryActivated(chosen);
+  emit entryActivated(*entry);
 }
 
 void SearchPanel::ShowAndFocus() {

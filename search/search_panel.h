@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "search/search_index.h"
@@ -44,8 +45,8 @@ class SearchPanel : public QDockWidget {
   QListView* list() const { return list_; }
   QLabel* summary() const { return summary_; }
   int rowCount() const;
-  // The entry listed at row, or null.
-  const SearchEntry* EntryAt(int row) const;
+  // The entry listed at row, or none.
+  std::optional<SearchEntry> EntryAt(int row) const;
 
  signals:
   void entryActivated(const velmora::SearchEntry& entry);

@@ -39,6 +39,23 @@ BoardModel Board() {
   return model;
 }
 
+// Pins that an index keeps as numbers into shared tables: an accented part (Straße) in two runs,
+// the second going on into the bottom list; a pin with no part box and no name; names equal but
+// in buffers of their own; a through-hole pin in both lists.
+BoardModel PinTables() {
+  BoardModel model;
+  model.showingTop = true;
+  const QString shared = "A";
+  model.topPins = {Pin("Straße", 1, "Ä1", "N1", 1), Pin("Straße", 2, "2", "N1", 1),
+                   Pin("X9", 1, "", "N2", 1),       Pin("U3", 1, shared, "", 1),
+                   Pin("U3", 2, shared, "", 1),     Pin("U3", 3, QString("a").toUpper(), "", 1),
+                   Pin("J2", 1, "1", "N2", 0),      Pin("Straße", 3, "ÄB", "", 1)};
+  model.bottomPins = {Pin("Straße", 4, "4", "N1", 2), Pin("J2", 1, "1", "N2", 0)};
+  model.topParts = {BoxAt(0, 0, 5, 5, "Straße"), BoxAt(0, 0, 5, 5, "U3"), BoxAt(0, 0, 5, 5, "J2")};
+  model.bottomParts = {BoxAt(0, 0, 5, 5, "Straße"), BoxAt(0, 0, 5, 5, "J2")};
+  return model;
+}
+
 // A board big enough to be indexed on two threads, of names made from pieces that test the
 // folding and the natural order: cases, leading zeros, long digit runs, dots, accents, Chinese.
 // Pin keys are unique, so that the whole order is set by the names.
@@ -171,6 +188,35 @@ class SearchIndexTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QStringList, listed);
     const SearchIndex index(Board());
+    const SearchMatches matches = index.Find(SearchIndex::FoldQuery(typed), 1000);
+    QCOMPARE(Texts(index, matches), listed);
+    QCOMPARE(matches.total, listed.size());
+  }
+
+  // clang-format off
+  void pinsReportTheirBoard_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("accented part, its pins on both sides") << "STRAßE"
+        << QStringList{"Part  Straße  both  4 pins", "Pin  Straße.1 (name Ä1)  top",
+                       "Pin  Straße.2 (name 2)  top", "Pin  Straße.3 (name ÄB)  top",
+                       "Pin  Straße.4 (name 4)  bottom"};
+    QTest::newRow("pin by its accented name") << "ße.äb"
+        << QStringList{"Pin  Straße.3 (name ÄB)  top"};
+    QTest::newRow("pin of no part box, unnamed") << "x9" << QStringList{"Pin  X9.1  top"};
+    QTest::newRow("equal names, shared or not") << "U3.a"
+        << QStringList{"Pin  U3.1 (name A)  top", "Pin  U3.2 (name A)  top",
+                       "Pin  U3.3 (name A)  top"};
+    QTest::newRow("through-hole pin") << "j2.1" << QStringList{"Pin  J2.1 (name 1)  both"};
+    QTest::newRow("nets of pins on both sides") << "n"
+        << QStringList{"Net  N1  both  3 pins, 0 nails", "Net  N2  both  2 pins, 0 nails"};
+  }
+  // clang-format on
+
+  void pinsReportTheirBoard() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    const SearchIndex index(PinTables());
     const SearchMatches matches = index.Find(SearchIndex::FoldQuery(typed), 1000);
     QCOMPARE(Texts(index, matches), listed);
     QCOMPARE(matches.total, listed.size());
