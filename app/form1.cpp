@@ -555,11 +555,17 @@ bool Form1::LoadBoard(const QString& requested) {
   // The board is centred on the canvas as it now stands: resizes before this are settled.
   resizeFrom_.reset();
   PresentBoard(Model(), view_, std::move(board), chkShowPartName_->isChecked());
-  searchPanel_->SetBoard(Model());
-  // The grids of the side shown are ready for the first click.
+  // Nothing of the board before may answer a search or a click.
+  searchPanel_->Forget();
   pickIndex_.Reset();
-  pickIndex_.Pins(Model(), true);
-  pickIndex_.Nails(Model(), true);
+  // Once the first picture is on the screen: the search panel's copy of the board, and the grids
+  // of the side shown, ready for the first click. A later load does its own.
+  QTimer::singleShot(0, this, [this, load = ++loads_] {
+    if (load != loads_) return;
+    searchPanel_->SetBoard(Model());
+    pickIndex_.Pins(Model(), model_.showingTop);
+    pickIndex_.Nails(Model(), model_.showingTop);
+  });
   SetStatusText(QString());
   picNavigate_->show();
   RefreshCanvases();

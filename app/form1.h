@@ -238,6 +238,7 @@ class Form1 : public QMainWindow {
   // drag's own frames use the field directly.
   BoardModel model_;
   DeferredPan pan_;
+  quint64 loads_ = 0;  // boards presented so far
   BoardView view_;
   MouseState mouse_;
   PickIndex pickIndex_;

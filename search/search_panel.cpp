@@ -75,12 +75,17 @@ SearchPanel::~SearchPanel() {
   }
 }
 
-void SearchPanel::SetBoard(const BoardLists& board) {
-  const quint64 generation = ++generation_;
+void SearchPanel::Forget() {
+  ++generation_;
   index_.reset();
   session_ = SearchSession();
   results_->Set(nullptr, {});
   summary_->setText("indexing...");
+}
+
+void SearchPanel::SetBoard(const BoardLists& board) {
+  Forget();
+  const quint64 generation = generation_;
   // Only what the index reads, and let go of as soon as it has been read.
   auto copy = std::make_shared<SearchSource>(board);
   QThread* builder = QThread::create([this, copy, generation] {

@@ -34,6 +34,8 @@ class SearchPanel : public QDockWidget {
 
   // Starts indexing a copy of the board's names; until it is done the panel says "indexing...".
   void SetBoard(const BoardLists& board);
+  // Drops the index of the board before and says "indexing...": a new board is on its way.
+  void Forget();
   bool Ready() const { return index_ != nullptr; }
 
   // Where Esc sends the focus.

@@ -197,6 +197,24 @@ class SearchPanelTest : public QObject {
     QCOMPARE(viaPanel.canvas, viaFind.canvas);
   }
 
+  // Another board: from the moment it is shown, nothing of the one before is listed, and its own
+  // names come once its index is built.
+  void anotherBoardReplacesTheIndex() {
+    Type("u1.");
+    QCOMPARE(form->searchPanel()->rowCount(), 2);
+    const QString other =
+        WriteBoard(dir, "other.vz",
+                   {LayoutTable(SmallOutline()), PinTable({{4, 4, 1, 1, "1", "GND", "Q9", "(T)"}}),
+                    NailTable({})});
+    QVERIFY(form->OpenBoardFile(other));
+    QVERIFY(!form->searchPanel()->Ready());
+    QCOMPARE(form->searchPanel()->rowCount(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return form->searchPanel()->Ready(); }));
+    Type("q9");
+    QCOMPARE(Listed(*form->searchPanel()),
+             QStringList({"Part  Q9  top  1 pin", "Pin  Q9.1 (name 1)  top"}));
+  }
+
   void typingIsTextAndEscGivesTheKeysBack() {
     form->Picture1()->setFocus();
     QTest::keyClick(form->Picture1(), Qt::Key_F, Qt::ControlModifier);
