@@ -343,7 +343,8 @@ void Form1::RefreshCanvases() {
 }
 
 void Form1::RedrawBoard() {
-  Model();
+  // After anything but a drag, the layer may show what is no longer so.
+  view_.layer.Drop();
   DrawBoard();
 }
 
@@ -562,9 +563,10 @@ bool Form1::LoadBoard(const QString& requested) {
   // of the side shown, ready for the first click. A later load does its own.
   QTimer::singleShot(0, this, [this, load = ++loads_] {
     if (load != loads_) return;
-    searchPanel_->SetBoard(Model());
-    pickIndex_.Pins(Model(), model_.showingTop);
-    pickIndex_.Nails(Model(), model_.showingTop);
+    const BoardModel& board = Model();
+    searchPanel_->SetBoard(board);
+    pickIndex_.Pins(board, board.showingTop);
+    pickIndex_.Nails(board, board.showingTop);
   });
   SetStatusText(QString());
   picNavigate_->show();

@@ -419,19 +419,26 @@ bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& 
   const double nx = std::round(sx);
   const double ny = std::round(sy);
   if (!(std::abs(sx - nx) < 1e-3 && std::abs(sy - ny) < 1e-3)) return false;
-  picture1.Cls();
   // Far beyond the canvas the layer shows nothing; the clamp keeps the arithmetic in range.
   const QImage& from = layer_->Image();
   QImage& to = picture1.MutableImage();
   const int x0 = static_cast<int>(std::clamp(left_ + nx, -1.0e6, 1.0e6));
   const int y0 = static_cast<int>(std::clamp(top_ + ny, -1.0e6, 1.0e6));
-  const int firstX = std::max(0, x0);
-  const int lastX = std::min(to.width(), x0 + from.width());
-  for (int y = std::max(0, y0); y < std::min(to.height(), y0 + from.height()); ++y) {
-    if (firstX >= lastX) break;
-    const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y - y0));
+  const int firstX = std::clamp(x0, 0, to.width());
+  const int lastX = std::clamp(x0 + from.width(), firstX, to.width());
+  // Each pixel written once: the layer where it lies, the background (no picture: see above)
+  // elsewhere.
+  const QRgb back = picture1.BackColor();
+  for (int y = 0; y < to.height(); ++y) {
     auto* target = reinterpret_cast<QRgb*>(to.scanLine(y));
+    if (y < y0 || y >= y0 + from.height() || firstX == lastX) {
+      std::fill(target, target + to.width(), back);
+      continue;
+    }
+    const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y - y0));
+    std::fill(target, target + firstX, back);
     std::copy(source + (firstX - x0), source + (lastX - x0), target + firstX);
+    std::fill(target + lastX, target + to.width(), back);
   }
   return true;
 }

@@ -98,45 +98,49 @@ class Stepwise {
 }  // namespace
 
 void DeferredPan::Add(BoardModel& model, float dx, float dy) {
-  if (shifts_.size() >= kMaxPending) Settle(model);
+  if (dxs_.size() >= kMaxPending) Settle(model);
   model.boardRefX += dx;
   model.boardRefY += dy;
-  shifts_.emplace_back(dx, dy);
+  dxs_.push_back(dx);
+  dys_.push_back(dy);
   offsetX_ += dx;
   offsetY_ += dy;
-  for (const double d : {double{dx}, double{dy}}) {
-    const std::optional<int> bit = LowestBit(d);
-    // A shift of -0 keeps a coordinate of -0 negative, which one addition of the sum would not.
-    exact_ = exact_ && bit.has_value() && !(d == 0 && std::signbit(d));
-    if (bit) lowestBit_ = std::min(lowestBit_, *bit);
-  }
-  reach_ = std::max({reach_, std::abs(offsetX_), std::abs(offsetY_)});
 }
 
 void DeferredPan::Settle(BoardModel& model) {
-  if (shifts_.empty()) return;
-  const std::vector<std::pair<float, float>> shifts = std::move(shifts_);
+  if (dxs_.empty()) return;
+  std::vector<double> dxs = std::move(dxs_);
+  std::vector<double> dys = std::move(dys_);
   const double offsetX = offsetX_;
   const double offsetY = offsetY_;
-  const double reach = reach_;
+  dxs_.clear();
+  dys_.clear();
+  offsetX_ = 0;
+  offsetY_ = 0;
+  // What tells whether one addition of the offset gives what the shifts one by one would: the
+  // largest running sum, the lowest bit of any shift, and whether every shift is an ordinary
+  // number.
+  double reach = 0;
+  int shiftsBit = kNoLowestBit;
+  bool ordinary = true;
+  double sumX = 0;
+  double sumY = 0;
+  for (size_t i = 0; i < dxs.size(); ++i) {
+    for (const double d : {dxs[i], dys[i]}) {
+      const std::optional<int> bit = LowestBit(d);
+      // A shift of -0 keeps a coordinate of -0 negative, which one addition of the sum would not.
+      ordinary = ordinary && bit.has_value() && !(d == 0 && std::signbit(d));
+      if (bit) shiftsBit = std::min(shiftsBit, *bit);
+    }
+    sumX += dxs[i];
+    sumY += dys[i];
+    reach = std::max({reach, std::abs(sumX), std::abs(sumY)});
+  }
   // The running sums were exact when every one is a multiple of the shifts' lowest bit that
   // the mantissa holds.
   const bool sumsExact =
-      exact_ && (reach == 0 || (std::isfinite(reach) && Exponent(reach) - 53 < lowestBit_));
-  const int shiftsBit = lowestBit_;
-  shifts_.clear();
-  offsetX_ = 0;
-  offsetY_ = 0;
-  reach_ = 0;
-  lowestBit_ = kNoLowestBit;
-  exact_ = true;
+      ordinary && (reach == 0 || (std::isfinite(reach) && Exponent(reach) - 53 < shiftsBit));
   // One shift after another, as ShiftAll did them.
-  std::vector<double> dxs;
-  std::vector<double> dys;
-  for (const auto& [dx, dy] : shifts) {
-    dxs.push_back(dx);
-    dys.push_back(dy);
-  }
   Stepwise stepwiseX(std::move(dxs));
   Stepwise stepwiseY(std::move(dys));
   // Where coordinate and shifts are multiples of 2^b and no running sum reaches 2^(53+b), each

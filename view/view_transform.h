@@ -2,8 +2,6 @@
 // Zoom, pan, fit and turn rewrite every stored coordinate of both sides in place: there is no
 // view matrix. These functions change the model only; the window redraws after them.
 
-#include <limits>
-#include <utility>
 #include <vector>
 
 #include "model/board_model.h"
@@ -30,7 +28,7 @@ void ShiftAll(BoardModel& model, float dx, float dy);
 class DeferredPan {
  public:
   void Add(BoardModel& model, float dx, float dy);
-  bool Pending() const { return !shifts_.empty(); }
+  bool Pending() const { return !dxs_.empty(); }
   // Twips to add to a stored coordinate to draw it where the pans put it (to within rounding).
   double OffsetX() const { return offsetX_; }
   double OffsetY() const { return offsetY_; }
@@ -40,15 +38,11 @@ class DeferredPan {
   // Past this many shifts a settle is done on the way: a settle costs a pass over the records,
   // and one addition per shift for each coordinate the summed offset would not land exactly.
   static constexpr size_t kMaxPending = 256;
-  std::vector<std::pair<float, float>> shifts_;
+  // The shifts in order, and their running sums.
+  std::vector<double> dxs_;
+  std::vector<double> dys_;
   double offsetX_ = 0;
   double offsetY_ = 0;
-  // What tells whether one addition of the offset gives what the shifts one by one would: the
-  // largest running sum, the lowest bit of any shift, and whether every shift was an ordinary
-  // number.
-  double reach_ = 0;
-  int lowestBit_ = std::numeric_limits<int>::max();
-  bool exact_ = true;
 };
 
 // Mirrors every x about the vertical centre line of a canvas canvasWidth wide and switches the
