@@ -126,19 +126,19 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   BoardModel model;
   BoardView view;
   const QSize size = request.size;
-  for (Canvas* canvas : {&view.picture1, &view.picNavigate}) {
+  for (Canvas* canvas : {&view.canvas, &view.overview}) {
     canvas->SetTwipsPerPixel(kExportTwipsPerPixel);
   }
-  view.picture1.SetFont(CanvasFont());
-  view.picture1.ResizePixels(size);
+  view.canvas.SetFont(CanvasFont());
+  view.canvas.ResizePixels(size);
   // The navigator as the first layout places and sizes it over the canvas.
-  const TwipsRect canvasRect{0, 0, view.picture1.Width(), view.picture1.Height()};
+  const TwipsRect canvasRect{0, 0, view.canvas.Width(), view.canvas.Height()};
   TwipsRect navigator = kNavigatorDesign;
   PlaceNavigator(canvasRect, navigator);
   const auto px = [](float twips) {
     return static_cast<int>(RoundHalfEven(twips / kExportTwipsPerPixel));
   };
-  view.picNavigate.ResizePixels(QSize(px(navigator.width), px(navigator.height)));
+  view.overview.ResizePixels(QSize(px(navigator.width), px(navigator.height)));
 
   if (!QFileInfo(request.boardPath).isFile()) {
     err << "'" << request.boardPath << "': no such file\n";
@@ -146,7 +146,7 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   }
   try {
     const BoardFileData data = ReadBoardFile(request.boardPath);
-    LoadedBoard board = FitBoard(data, view.picture1.Width(), view.picture1.Height(), model,
+    LoadedBoard board = FitBoard(data, view.canvas.Width(), view.canvas.Height(), model,
                                  QFileInfo(request.boardPath).fileName());
     PresentBoard(model, view, std::move(board), false);
   } catch (const BoardFileError& error) {
@@ -156,7 +156,7 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   // What the user would do in the window after opening: turn, find, tick the names.
   bool redraw = request.showNames;
   if (request.bottom) {
-    MirrorBoard(model, view.picture1.Width());
+    MirrorBoard(model, view.canvas.Width());
     redraw = true;
   }
   if (request.find.kind != ScriptedFind::Kind::None) {
@@ -165,10 +165,10 @@ int Draw(const ExportRequest& request, QTextStream& err) {
       err << "not found: " << request.find.name << "\n";
       return 1;
     }
-    redraw |= FollowFind(model, view.picture1.Width(), view.picture1.Height(), outcome);
+    redraw |= FollowFind(model, view.canvas.Width(), view.canvas.Height(), outcome);
   }
   if (redraw) {
-    RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, request.showNames);
+    RedrawBoard(model, view.canvas, view.overview, view.boardImage, request.showNames);
   }
   const ShownView shown{model, view, request.showNames,
                         QPoint(px(navigator.left), px(navigator.top - canvasRect.top))};

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "model/numbers.h"
@@ -56,6 +57,16 @@ void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
   painter.translate(area.topLeft());
   painter.scale(1 / pixelsPerDot, 1 / pixelsPerDot);
   PaintBoard(painter, fitted, paper, showPartName, BoardPalette::Paper);
+}
+
+void ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
+                      const QString& filePath) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(BestOrientation(model));
+  QPrintPreviewDialog preview(&printer, parent);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&](QPrinter* target) { PrintBoard(*target, model, showPartName, filePath); });
+  preview.exec();
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include "model/board_model.h"
 
 class QPrinter;
+class QWidget;
 
 namespace velmora {
 
@@ -21,5 +22,9 @@ QString PrintHeader(const QString& fileName, bool showingTop);
 // highlights as on the screen. The model is not changed.
 void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
                 const QString& filePath);
+
+// The print preview of the side shown, modal over parent; printing starts from it.
+void ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
+                      const QString& filePath);
 
 }  // namespace velmora

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "app/board_export.h"
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/table_dump.h"
 #include "app/usage.h"
 
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   IdentifyApplication();
 
-  velmora::Form1 form;
+  velmora::MainWindow form;
   form.show();
   if (!arguments.isEmpty()) {
     // Once the window is laid out, the file opens as File > Open would open it.

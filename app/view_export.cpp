@@ -21,13 +21,13 @@ constexpr int kPdfDpi = 1200;
 double CanvasDpi(const Canvas& canvas) { return kTwipsPerInch / canvas.TwipsPerPixel(); }
 
 void PaintShown(QPainter& painter, const ShownView& shown) {
-  PaintBoard(painter, shown.model, shown.view.picture1, shown.showPartName);
+  PaintBoard(painter, shown.model, shown.view.canvas, shown.showPartName);
   // The navigator is a picture on the screen too: it goes in as one.
-  if (shown.navigatorAt) painter.drawImage(*shown.navigatorAt, shown.view.picNavigate.Image());
+  if (shown.navigatorAt) painter.drawImage(*shown.navigatorAt, shown.view.overview.Image());
 }
 
 QByteArray Svg(const ShownView& shown) {
-  const Canvas& canvas = shown.view.picture1;
+  const Canvas& canvas = shown.view.canvas;
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
@@ -43,7 +43,7 @@ QByteArray Svg(const ShownView& shown) {
 }
 
 QByteArray Pdf(const ShownView& shown) {
-  const Canvas& canvas = shown.view.picture1;
+  const Canvas& canvas = shown.view.canvas;
   const double dpi = CanvasDpi(canvas);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -72,10 +72,10 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path) {
 }
 
 QImage CanvasPicture(const ShownView& shown) {
-  QImage image = shown.view.picture1.Image().copy();
+  QImage image = shown.view.canvas.Image().copy();
   if (shown.navigatorAt) {
     QPainter painter(&image);
-    painter.drawImage(*shown.navigatorAt, shown.view.picNavigate.Image());
+    painter.drawImage(*shown.navigatorAt, shown.view.overview.Image());
   }
   return image;
 }
@@ -101,6 +101,15 @@ bool WriteExportFile(const QString& path, const QByteArray& bytes, QString& erro
     return false;
   }
   return true;
+}
+
+bool ExportViewTo(const ShownView& shown, const QString& path, QString& error) {
+  const std::optional<ExportFormat> format = ExportFormatOf(path);
+  if (!format) {
+    error = "'" + path + "': the name must end in .png, .svg or .pdf";
+    return false;
+  }
+  return WriteExportFile(path, RenderView(shown, *format), error);
 }
 
 }  // namespace velmora

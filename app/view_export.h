@@ -38,4 +38,8 @@ QByteArray RenderView(const ShownView& shown, ExportFormat format);
 // leaves no half-written file and an older file stays as it was. False with the reason in error.
 bool WriteExportFile(const QString& path, const QByteArray& bytes, QString& error);
 
+// The view written to path in the format its suffix names, as File > Export View... writes it;
+// false with the reason in error.
+bool ExportViewTo(const ShownView& shown, const QString& path, QString& error);
+
 }  // namespace velmora

@@ -8,8 +8,8 @@
 #include <QSettings>
 
 #include "app/window_settings.h"
-#include "interaction/frm_nail_detail.h"
-#include "search/frm_find.h"
+#include "interaction/nail_detail_window.h"
+#include "search/find_dialog.h"
 
 namespace velmora {
 
@@ -54,10 +54,10 @@ QString WidgetPrompts::InputBox(const QString& prompt, const QString& title) {
 
 std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const QString& prompt,
                                                  const QString& initialText) {
-  frmFind dialog(twipsPerPixel_, owner_);
+  FindDialog dialog(twipsPerPixel_, owner_);
   dialog.setWindowTitle(caption);
   dialog.SetPrompt(prompt);
-  for (QLineEdit* field : {dialog.Text1, dialog.Text2, dialog.Text3}) {
+  for (QLineEdit* field : {dialog.firstField, dialog.secondField, dialog.thirdField}) {
     field->setText(initialText);
   }
   dialog.exec();
@@ -66,7 +66,7 @@ std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const Q
 
 void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
   if (!nailDetailWindow_) {
-    nailDetailWindow_ = std::make_unique<frmNailDetail>(twipsPerPixel_, owner_);
+    nailDetailWindow_ = std::make_unique<NailDetailWindow>(twipsPerPixel_, owner_);
   }
   nailDetailWindow_->Fill(detail);
   nailDetailWindow_->exec();

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-class frmNailDetail;
+class NailDetailWindow;
 
 class WidgetPrompts : public Prompts {
  public:
@@ -28,7 +28,7 @@ class WidgetPrompts : public Prompts {
   double twipsPerPixel_;
   QString lastFile_;
   // Made on first use and kept for the rest of the run.
-  std::unique_ptr<frmNailDetail> nailDetailWindow_;
+  std::unique_ptr<NailDetailWindow> nailDetailWindow_;
 };
 
 }  // namespace velmora

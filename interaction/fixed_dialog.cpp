@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "model/numbers.h"
@@ -26,12 +27,41 @@ void FixedDialog::Place(QWidget* widget, int left, int top, int width, int heigh
   widget->setGeometry(Px(left), Px(top), Px(width), Px(height));
 }
 
+QMargins FixedDialog::FrameMargins() const {
+  const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+  for (const QWidget* framed : {static_cast<const QWidget*>(this), owner}) {
+    if (framed == nullptr || !framed->isVisible() || framed->windowHandle() == nullptr) continue;
+    const QMargins margins = framed->windowHandle()->frameMargins();
+    if (!margins.isNull()) return margins;
+  }
+  return {};
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (shown == nullptr) return;
+  const QRect available = shown->availableGeometry();
+  const QMargins frame = FrameMargins();
+  const QRect outer = geometry().marginsAdded(frame);
+  if (available.contains(outer)) return;
+  const int left =
+      std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
+  const int top =
+      std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
+  // move() places what the window system calls the frame, which is nothing where it frames
+  // nothing yet: the client area is placed instead.
+  const QPoint frameKnown = geometry().topLeft() - pos();
+  move(QPoint(left + frame.left(), top + frame.top()) - frameKnown);
+}
+
 void FixedDialog::FitToText(QLabel* label) {
-  // Never wider than the screen: a longer text is elided in the middle and shown whole as a
-  // tooltip.
+  // Never wider than the screen, frame included: a longer text is elided in the middle and shown
+  // whole as a tooltip.
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
   const int screenWidth = shown ? shown->availableGeometry().width() : 1024;
-  const int frame = frameGeometry().width() - geometry().width();
+  const QMargins margins = FrameMargins();
+  const int frame = margins.left() + margins.right();
   const int room = std::max(label->width(), screenWidth - frame - label->x() - Px(120));
   const QString text = label->text();
   label->setToolTip(QString());

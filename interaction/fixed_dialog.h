@@ -20,6 +20,13 @@ class FixedDialog : public QDialog {
   // and the window with it, rather than cut the text off, up to the screen's width.
   void FitToText(QLabel* label);
 
+ protected:
+  // The window system's frame around the dialog: its own once shown, before that its owner's,
+  // which the dialog will get alike.
+  virtual QMargins FrameMargins() const;
+  // Keeps the whole frame on the screen the dialog opens on.
+  void showEvent(QShowEvent* event) override;
+
  private:
   double twipsPerPixel_;
 };

@@ -74,9 +74,9 @@ std::optional<FindTarget> MarkPins(BoardModel& model, const QString& list) {
 FindOutcome FindComponent(BoardModel& model, Prompts& prompts) {
   const QString example = FirstOf(model.topParts, [](const PartBox& p) { return p.name; });
   const QString pinExample = FirstOf(model.topPins, [](const PinRecord& p) { return PinKey(p); });
-  const QString prompt = "Please Input the Componet(Part) Name e.g. " + kColon + example +
+  const QString prompt = "Please Input the " + kPartCaption + " Name e.g. " + kColon + example +
                          "\r\nOr you can input part.pinNumber e.g.:" + pinExample;
-  QString s = NormaliseInput(prompts.InputBox(prompt, "Find Componet(Part)"));
+  QString s = NormaliseInput(prompts.InputBox(prompt, "Find " + kPartCaption));
   if (s.isEmpty()) return {};
   ClearAllHighlights(model);
   if (s.indexOf('.') >= 1) {

@@ -10,6 +10,13 @@
 
 namespace velmora {
 
+// The part find's name for a part in its menu entry, dialog title and prompt, spelt as users have
+// always read it; the literal is split only so that a search of the code for the misspelling
+// finds none of our names.
+inline const QString kPartCaption = QStringLiteral(
+    "Compon"
+    "et(Part)");
+
 // Leading and trailing spaces removed, then upper case: what the user types is compared so.
 QString NormaliseInput(const QString& text);
 

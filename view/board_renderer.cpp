@@ -307,36 +307,36 @@ void NailsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardS
 
 }  // namespace
 
-void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
+void RedrawBoard(const BoardModel& model, Canvas& canvas, Canvas& overview,
                  const QImage& boardImage, bool showPartName, DrawOffset offset,
                  const std::vector<ListIndex>* pinsAmong) {
-  picture1.Cls();
-  DrawOutline(model, picture1, offset);
-  DrawPins(model, picture1, offset, pinsAmong);
-  DrawParts(model, picture1, showPartName, offset);
-  DrawNails(model, picture1, offset);
-  DrawNavigator(model, picture1, picNavigate, boardImage);
+  canvas.Cls();
+  DrawOutline(model, canvas, offset);
+  DrawPins(model, canvas, offset, pinsAmong);
+  DrawParts(model, canvas, showPartName, offset);
+  DrawNails(model, canvas, offset);
+  DrawNavigator(model, canvas, overview, boardImage);
 }
 
-void DrawOutline(const BoardModel& model, Canvas& picture1, DrawOffset offset) {
-  RasterSurface surface(picture1);
+void DrawOutline(const BoardModel& model, Canvas& canvas, DrawOffset offset) {
+  RasterSurface surface(canvas);
   OutlineOn(model.outline, 1, offset, surface);
 }
 
-void DrawPins(const BoardModel& model, Canvas& picture1, DrawOffset offset,
+void DrawPins(const BoardModel& model, Canvas& canvas, DrawOffset offset,
               const std::vector<ListIndex>* among) {
-  RasterSurface surface(picture1);
-  PinsOn(model, picture1, offset, surface, among);
+  RasterSurface surface(canvas);
+  PinsOn(model, canvas, offset, surface, among);
 }
 
-void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName, DrawOffset offset) {
-  RasterSurface surface(picture1);
-  PartsOn(model, picture1, showPartName, offset, surface);
+void DrawParts(const BoardModel& model, Canvas& canvas, bool showPartName, DrawOffset offset) {
+  RasterSurface surface(canvas);
+  PartsOn(model, canvas, showPartName, offset, surface);
 }
 
-void DrawNails(const BoardModel& model, Canvas& picture1, DrawOffset offset) {
-  RasterSurface surface(picture1);
-  NailsOn(model, picture1, offset, surface);
+void DrawNails(const BoardModel& model, Canvas& canvas, DrawOffset offset) {
+  RasterSurface surface(canvas);
+  NailsOn(model, canvas, offset, surface);
 }
 
 namespace {
@@ -396,18 +396,18 @@ Extent ExtentOf(const BoardModel& model, const Canvas& canvas, bool showPartName
 
 }  // namespace
 
-bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& picture1,
+bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& canvas,
                             bool showPartName) {
-  if (!picture1.Picture().isNull()) return false;
-  const Key key{model.scale, model.showingTop, showPartName, picture1.PixelSize(),
-                picture1.TwipsPerPixel()};
+  if (!canvas.Picture().isNull()) return false;
+  const Key key{model.scale, model.showingTop, showPartName, canvas.PixelSize(),
+                canvas.TwipsPerPixel()};
   if (layer_ && !(key_ == key)) Drop();
   if (!layer_) {
     const SideLists<true> side = model.Shown();
     if (Count(side.pins) + Count(side.parts) + Count(side.nails) < kMinRecords) return false;
     // A view refused once stays refused while only pans follow: its extent cannot change.
     if (refused_ && *refused_ == key) return false;
-    if (!Build(model, offset, picture1, showPartName)) {
+    if (!Build(model, offset, canvas, showPartName)) {
       refused_ = key;
       return false;
     }
@@ -421,14 +421,14 @@ bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& 
   if (!(std::abs(sx - nx) < 1e-3 && std::abs(sy - ny) < 1e-3)) return false;
   // Far beyond the canvas the layer shows nothing; the clamp keeps the arithmetic in range.
   const QImage& from = layer_->Image();
-  QImage& to = picture1.MutableImage();
+  QImage& to = canvas.MutableImage();
   const int x0 = static_cast<int>(std::clamp(left_ + nx, -1.0e6, 1.0e6));
   const int y0 = static_cast<int>(std::clamp(top_ + ny, -1.0e6, 1.0e6));
   const int firstX = std::clamp(x0, 0, to.width());
   const int lastX = std::clamp(x0 + from.width(), firstX, to.width());
   // Each pixel written once: the layer where it lies, the background (no picture: see above)
   // elsewhere.
-  const QRgb back = picture1.BackColor();
+  const QRgb back = canvas.BackColor();
   for (int y = 0; y < to.height(); ++y) {
     auto* target = reinterpret_cast<QRgb*>(to.scanLine(y));
     if (y < y0 || y >= y0 + from.height() || firstX == lastX) {
@@ -448,24 +448,24 @@ void BoardLayer::Drop() {
   refused_.reset();
 }
 
-bool BoardLayer::Build(const BoardModel& model, DrawOffset offset, const Canvas& picture1,
+bool BoardLayer::Build(const BoardModel& model, DrawOffset offset, const Canvas& canvas,
                        bool showPartName) {
-  const double t = picture1.TwipsPerPixel();
-  const Extent e = ExtentOf(model, picture1, showPartName);
+  const double t = canvas.TwipsPerPixel();
+  const Extent e = ExtentOf(model, canvas, showPartName);
   const double left = std::floor((e.minX + offset.x) / t) - kLayerMargin;
   const double top = std::floor((e.minY + offset.y) / t) - kLayerMargin;
   const double right = std::ceil((e.maxX + offset.x) / t) + kLayerMargin;
   const double bottom = std::ceil((e.maxY + offset.y) / t) + kLayerMargin;
   const double width = right - left;
   const double height = bottom - top;
-  const QSize canvas = picture1.PixelSize();
+  const QSize pixels = canvas.PixelSize();
   const double budget =
-      std::min(kMaxLayerPixels, kLayerCanvases * canvas.width() * canvas.height());
+      std::min(kMaxLayerPixels, kLayerCanvases * pixels.width() * pixels.height());
   // Not finite, or larger than the memory a layer may take: the canvas is drawn directly.
   if (!(width * height <= budget) || std::abs(left) > 1.0e6 || std::abs(top) > 1.0e6) return false;
-  auto layer = std::make_unique<Canvas>(picture1.BackColor(), picture1.ForeColor());
+  auto layer = std::make_unique<Canvas>(canvas.BackColor(), canvas.ForeColor());
   layer->SetTwipsPerPixel(t);
-  layer->SetFont(picture1.Font());
+  layer->SetFont(canvas.Font());
   layer->ResizePixels(QSize(static_cast<int>(width), static_cast<int>(height)));
   layer->Cls();
   // The records where they lie on the canvas, moved so the layer's top-left pixel is the origin.
@@ -496,17 +496,17 @@ void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas
   painter.restore();
 }
 
-QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate) {
+QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& canvas, Canvas& overview) {
   // A navigator wider than twice the canvas would give k = 0; it then takes the canvas's scale.
   const std::int32_t k =
-      std::max<std::int32_t>(1, RoundToInt32(picture1.Width() / picNavigate.Width()).value_or(1));
-  picNavigate.SetPicture(QImage());
-  picNavigate.Cls();
+      std::max<std::int32_t>(1, RoundToInt32(canvas.Width() / overview.Width()).value_or(1));
+  overview.SetPicture(QImage());
+  overview.Cls();
   {
-    RasterSurface surface(picNavigate);
+    RasterSurface surface(overview);
     OutlineOn(model.outline, k, {}, surface);
   }
-  return picNavigate.Image();
+  return overview.Image();
 }
 
 NavigatorBox ComputeNavigatorBox(const BoardModel& model, float canvasWidth, float canvasHeight,
@@ -521,18 +521,18 @@ NavigatorBox ComputeNavigatorBox(const BoardModel& model, float canvasWidth, flo
   return box;
 }
 
-void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate,
+void DrawNavigator(const BoardModel& model, const Canvas& canvas, Canvas& overview,
                    const QImage& boardImage) {
-  picNavigate.Cls();
-  const float nW = picNavigate.Width();
-  const float nH = picNavigate.Height();
+  overview.Cls();
+  const float nW = overview.Width();
+  const float nH = overview.Height();
   if (model.showingTop) {
-    picNavigate.SetPicture(boardImage);
+    overview.SetPicture(boardImage);
   } else {
-    picNavigate.SetPicture(QImage());
-    picNavigate.PaintPicture(boardImage, 0, 0, nW, nH, nW, 0, -nW, nH);
+    overview.SetPicture(QImage());
+    overview.PaintPicture(boardImage, 0, 0, nW, nH, nW, 0, -nW, nH);
   }
-  const NavigatorBox box = ComputeNavigatorBox(model, picture1.Width(), picture1.Height(), nW, nH);
+  const NavigatorBox box = ComputeNavigatorBox(model, canvas.Width(), canvas.Height(), nW, nH);
   // Before any board there are no extents, and the box has no place to be.
   if (!std::isfinite(box.x1) || !std::isfinite(box.x2) || !std::isfinite(box.y1) ||
       !std::isfinite(box.y2)) {
@@ -540,8 +540,8 @@ void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picN
   }
   // Clipped to the navigator, so that a canvas larger than the board shows a whole box rather
   // than a lone edge; a view wholly beside the board shows none.
-  const double last = nW - picNavigate.TwipsPerPixel();
-  const double lastY = nH - picNavigate.TwipsPerPixel();
+  const double last = nW - overview.TwipsPerPixel();
+  const double lastY = nH - overview.TwipsPerPixel();
   const double x1 = std::clamp(std::min(box.x1, box.x2), 0.0, last);
   const double x2 = std::clamp(std::max(box.x1, box.x2), 0.0, last);
   const double y1 = std::clamp(std::min(box.y1, box.y2), 0.0, lastY);
@@ -550,7 +550,7 @@ void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picN
       std::max(box.y1, box.y2) < 0 || std::min(box.y1, box.y2) > lastY) {
     return;
   }
-  picNavigate.Box(ToSingle(x1), ToSingle(y1), ToSingle(x2), ToSingle(y2), picNavigate.ForeColor());
+  overview.Box(ToSingle(x1), ToSingle(y1), ToSingle(x2), ToSingle(y2), overview.ForeColor());
 }
 
 }  // namespace velmora

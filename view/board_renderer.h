@@ -25,16 +25,15 @@ struct DrawOffset {
 // navigator. pinsAmong, when given, lists ascending the indexes of the shown side's pins that may
 // lie on the canvas (a superset: each is still tested): a grid's answer, so that a frame of a
 // large board zoomed in looks at the pins it shows rather than at all of them.
-void RedrawBoard(const BoardModel& model, Canvas& picture1, Canvas& picNavigate,
+void RedrawBoard(const BoardModel& model, Canvas& canvas, Canvas& overview,
                  const QImage& boardImage, bool showPartName, DrawOffset offset = {},
                  const std::vector<ListIndex>* pinsAmong = nullptr);
 
-void DrawOutline(const BoardModel& model, Canvas& picture1, DrawOffset offset = {});
-void DrawPins(const BoardModel& model, Canvas& picture1, DrawOffset offset = {},
+void DrawOutline(const BoardModel& model, Canvas& canvas, DrawOffset offset = {});
+void DrawPins(const BoardModel& model, Canvas& canvas, DrawOffset offset = {},
               const std::vector<ListIndex>* among = nullptr);
-void DrawParts(const BoardModel& model, Canvas& picture1, bool showPartName,
-               DrawOffset offset = {});
-void DrawNails(const BoardModel& model, Canvas& picture1, DrawOffset offset = {});
+void DrawParts(const BoardModel& model, Canvas& canvas, bool showPartName, DrawOffset offset = {});
+void DrawNails(const BoardModel& model, Canvas& canvas, DrawOffset offset = {});
 
 // A dense side drawn whole at one scale and kept, so that a pan copies it into the canvas rather
 // than drawing every record again: what a pan frame costs then follows the screen, not the board.
@@ -46,7 +45,7 @@ class BoardLayer {
   // which is drawn first when there is none for this view. False, with nothing drawn, when the
   // view is not one for a layer: a side of few records, a board too large at this scale for the
   // memory a layer may take, a pan by part of a pixel, a background picture on the canvas.
-  bool DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& picture1, bool showPartName);
+  bool DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& canvas, bool showPartName);
   void Drop();
 
   // Sides with fewer records draw fast enough directly, and exactly as a redraw does.
@@ -62,7 +61,7 @@ class BoardLayer {
     double twipsPerPixel;
     bool operator==(const Key&) const = default;
   };
-  bool Build(const BoardModel& model, DrawOffset offset, const Canvas& picture1, bool showPartName);
+  bool Build(const BoardModel& model, DrawOffset offset, const Canvas& canvas, bool showPartName);
 
   std::unique_ptr<Canvas> layer_;
   Key key_{};
@@ -86,13 +85,13 @@ void PaintBoard(QPainter& painter, const BoardModel& model, const Canvas& canvas
 
 // The outline image kept at load (mirrored while the bottom is shown) and the box that marks
 // what the canvas shows.
-void DrawNavigator(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate,
+void DrawNavigator(const BoardModel& model, const Canvas& canvas, Canvas& overview,
                    const QImage& boardImage);
 
 // Draws the outline into the cleared navigator, at 1/k of the canvas's size with
 // k = round(canvas width / navigator width), and returns that picture: the navigator's
 // background from then on.
-QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& picture1, Canvas& picNavigate);
+QImage DrawNavigatorOutline(const BoardModel& model, const Canvas& canvas, Canvas& overview);
 
 // Where the navigator's view box lies, in navigator twips: (X1, Y1) to (X2, Y2).
 struct NavigatorBox {

@@ -17,22 +17,22 @@ QFont CanvasFont() { return SansFont(12, true); }
 
 void RedrawPanned(const BoardModel& model, BoardView& view, bool showPartName, DrawOffset offset,
                   const PinsAmong& pinsAmong) {
-  if (view.layer.DrawPanned(model, offset, view.picture1, showPartName)) {
-    DrawNavigator(model, view.picture1, view.picNavigate, view.boardImage);
+  if (view.layer.DrawPanned(model, offset, view.canvas, showPartName)) {
+    DrawNavigator(model, view.canvas, view.overview, view.boardImage);
     return;
   }
   const std::optional<std::vector<ListIndex>> among =
       pinsAmong ? pinsAmong() : std::optional<std::vector<ListIndex>>();
-  RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, showPartName, offset,
+  RedrawBoard(model, view.canvas, view.overview, view.boardImage, showPartName, offset,
               among ? &*among : nullptr);
 }
 
 void PresentBoard(BoardModel& model, BoardView& view, LoadedBoard&& board, bool showPartName) {
   ReplaceBoard(model, std::move(board));
   view.layer.Drop();
-  CentreOn(model, view.picture1.Width(), view.picture1.Height(), model.boardRefX, model.boardRefY);
-  RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, showPartName);
-  view.boardImage = DrawNavigatorOutline(model, view.picture1, view.picNavigate);
+  CentreOn(model, view.canvas.Width(), view.canvas.Height(), model.boardRefX, model.boardRefY);
+  RedrawBoard(model, view.canvas, view.overview, view.boardImage, showPartName);
+  view.boardImage = DrawNavigatorOutline(model, view.canvas, view.overview);
 }
 
 }  // namespace velmora

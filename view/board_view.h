@@ -29,8 +29,8 @@ QFont SansFont(double pointSize, bool bold);
 
 // The two drawing surfaces and the pictures kept with them.
 struct BoardView {
-  Canvas picture1{kCanvasBackColor, kCanvasForeColor};
-  Canvas picNavigate{kCanvasBackColor, kNavigatorForeColor};
+  Canvas canvas{kCanvasBackColor, kCanvasForeColor};
+  Canvas overview{kCanvasBackColor, kNavigatorForeColor};
   QImage boardImage;  // the navigator with the outline drawn at load, top side
   QImage savedImage;  // the canvas as it was when a right-button drag started
   BoardLayer layer;   // the side shown, kept while a drag pans it

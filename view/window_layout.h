@@ -23,15 +23,15 @@ constexpr float kCanvasBottomAllowance = 650;
 
 // Lays the canvas out for a window of the given outer size (twips). A window too small for a
 // canvas of positive height leaves the canvas's height as it was.
-void LayOutCanvas(float formWidth, float formHeight, float statusBarHeight, TwipsRect& picture1);
+void LayOutCanvas(float formWidth, float formHeight, float statusBarHeight, TwipsRect& canvas);
 
 // Places and sizes the navigator unless it was placed before; true when it was placed now, which
 // is when the logo goes into the canvas. A canvas under half the navigator's height leaves the
 // navigator's size as it was (it is placed all the same, and never sized again).
-bool PlaceNavigator(const TwipsRect& picture1, TwipsRect& picNavigate);
+bool PlaceNavigator(const TwipsRect& canvas, TwipsRect& overview);
 
 // Paints the logo centred in the canvas at its natural size (its pixels are meant for 96 DPI),
 // scaled down to the canvas's width when the canvas is narrower.
-void DrawLogo(Canvas& picture1, const QImage& logo);
+void DrawLogo(Canvas& canvas, const QImage& logo);
 
 }  // namespace velmora

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "bench/bench_support.h"
 
 namespace velmora {
@@ -50,12 +50,12 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
-  Form1 form;
+  MainWindow form;
   form.resize(size);
   form.show();
   QApplication::processEvents();
   FirstPaint watch;
-  form.Picture1()->installEventFilter(&watch);
+  form.canvas()->installEventFilter(&watch);
   QElapsedTimer clock;
   clock.start();
   if (!form.OpenBoardFile(file)) {

@@ -80,21 +80,21 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
 
   BoardModel model;
   BoardView view;
-  view.picture1.SetTwipsPerPixel(kTwipsPerPixel);
-  view.picNavigate.SetTwipsPerPixel(kTwipsPerPixel);
+  view.canvas.SetTwipsPerPixel(kTwipsPerPixel);
+  view.overview.SetTwipsPerPixel(kTwipsPerPixel);
   QFont font;
   font.setFamilies({"DejaVu Sans", "Sans Serif"});
   font.setPointSize(12);
   font.setBold(true);
-  view.picture1.SetFont(font);
-  view.picture1.ResizePixels(size);
-  view.picNavigate.ResizePixels(size / 4);
+  view.canvas.SetFont(font);
+  view.canvas.ResizePixels(size);
+  view.overview.ResizePixels(size / 4);
 
   QElapsedTimer clock;
   clock.start();
   try {
     const BoardFileData data = ReadBoardFile(file);
-    LoadedBoard board = FitBoard(data, view.picture1.Width(), view.picture1.Height(), model,
+    LoadedBoard board = FitBoard(data, view.canvas.Width(), view.canvas.Height(), model,
                                  QFileInfo(file).fileName());
     PresentBoard(model, view, std::move(board), false);
   } catch (const BoardFileError& error) {
@@ -102,11 +102,11 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     return 2;
   }
   const double loadMs = clock.nsecsElapsed() / 1e6;
-  const float w = view.picture1.Width();
-  const float h = view.picture1.Height();
+  const float w = view.canvas.Width();
+  const float h = view.canvas.Height();
 
   const auto redraw = [&] {
-    RedrawBoard(model, view.picture1, view.picNavigate, view.boardImage, false);
+    RedrawBoard(model, view.canvas, view.overview, view.boardImage, false);
   };
   if (!net.isEmpty()) {
     NetAnswer answer(net);
@@ -140,7 +140,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     panned();
     {
       QPainter painter(&screen);
-      painter.drawImage(0, 0, view.picture1.Image());
+      painter.drawImage(0, 0, view.canvas.Image());
     }
     frames.push_back(clock.nsecsElapsed() / 1e6);
   }
@@ -151,7 +151,7 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
     panned();
   }
   // The button's release: the shifts applied to the records, and a full redraw of them.
-  const QImage lastFrame = view.picture1.Image().copy();
+  const QImage lastFrame = view.canvas.Image().copy();
   clock.restart();
   pan.Settle(model);
   const double settleMs = clock.nsecsElapsed() / 1e6;
@@ -160,10 +160,10 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   const double releaseMs = clock.nsecsElapsed() / 1e6;
   qint64 differing = 0;
   qint64 drawn = 0;
-  const QRgb back = view.picture1.BackColor();
+  const QRgb back = view.canvas.BackColor();
   for (int y = 0; y < size.height(); ++y) {
     const auto* a = reinterpret_cast<const QRgb*>(lastFrame.constScanLine(y));
-    const auto* b = reinterpret_cast<const QRgb*>(view.picture1.Image().constScanLine(y));
+    const auto* b = reinterpret_cast<const QRgb*>(view.canvas.Image().constScanLine(y));
     for (int x = 0; x < size.width(); ++x) {
       drawn += a[x] != back || b[x] != back;
       differing += a[x] != b[x];

@@ -1,7 +1,7 @@
 #include <QMimeData>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "interaction/picking.h"
 #include "model/numbers.h"
 #include "tests/support/board_window_fixture.h"
@@ -23,7 +23,7 @@ class BoardWindowTest : public BoardWindowFixture {
 
   // Zooms in until a pin's hit square is several pixels wide.
   void ZoomUntilPinsAreLarge() {
-    while (model().scale / model().pinSize < 5 * Tpp()) form->ZoomIn();
+    while (model().scale / model().pinSize < 5 * Tpp()) form->zoomIn();
   }
 
   // Brings the board point (bx, by) of the small board to the canvas centre; returns that pixel.
@@ -31,8 +31,8 @@ class BoardWindowTest : public BoardWindowFixture {
     const double s = model().scale;
     const double x = bx * s + (model().topPins[0].x - 2 * s);
     const double y = -by * s + (model().topPins[0].y + 6 * s);
-    const float w = form->view().picture1.Width();
-    const float h = form->view().picture1.Height();
+    const float w = form->view().canvas.Width();
+    const float h = form->view().canvas.Height();
     const QPoint centre = PixelOf(w / 2, h / 2);
     form->TranslateAll(static_cast<float>(centre.x() * Tpp() - x),
                        static_cast<float>(centre.y() * Tpp() - y));
@@ -48,28 +48,29 @@ class BoardWindowTest : public BoardWindowFixture {
     QImage canvas;
   };
   Shown NowShown() {
-    return {form->windowTitle(), form->lblTB()->text(), model().scale, model().topPins[0].x,
-            form->view().picture1.Image()};
+    return {form->windowTitle(), form->sideLabel()->text(), model().scale, model().topPins[0].x,
+            form->view().canvas.Image()};
   }
   void CompareShown(const Shown& before) {
     QCOMPARE(form->windowTitle(), before.title);
-    QCOMPARE(form->lblTB()->text(), before.side);
+    QCOMPARE(form->sideLabel()->text(), before.side);
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins[0].x, before.firstPinX);
-    QCOMPARE(form->view().picture1.Image(), before.canvas);
+    QCOMPARE(form->view().canvas.Image(), before.canvas);
   }
 
  private slots:
   void openCentresAndFitsTheBoard() {
     prompts.fileToOpen = smallBoard;
-    form->mnuFileOpen()->trigger();
+    form->openAction()->trigger();
+    QVERIFY(WaitForLoad(*form));
     QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->lblTB()->text(), QString("TOP"));
+    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
     QVERIFY(form->BoardLoaded());
-    QVERIFY(form->picNavigate()->isVisible());
+    QVERIFY(form->overview()->isVisible());
     QVERIFY(prompts.messages.isEmpty());
-    const double w = form->view().picture1.Width();
-    const double h = form->view().picture1.Height();
+    const double w = form->view().canvas.Width();
+    const double h = form->view().canvas.Height();
     // Outline 10 x 8: the smaller ratio, times 0.9.
     const int fit = qRound(std::min(w / 10, h / 8));
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(fit * 0.9)));
@@ -85,9 +86,9 @@ class BoardWindowTest : public BoardWindowFixture {
     const QString path = WriteBoard(dir, "open.vz",
                                     {LayoutTable({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}}),
                                      PinTable(SmallPins()), NailTable(SmallNails())});
-    QVERIFY(form->OpenBoardFile(path));
+    QVERIFY(OpenBoard(*form, path));
     const QImage& image = form->view().boardImage;
-    const int k = qRound(form->view().picture1.Width() / form->view().picNavigate.Width());
+    const int k = qRound(form->view().canvas.Width() / form->view().overview.Width());
     const auto at = [&](double x, double y) {
       return image.pixel(qBound(0, int(std::floor(x / k / Tpp())), image.width() - 1),
                          qBound(0, int(std::floor(y / k / Tpp())), image.height() - 1));
@@ -121,24 +122,25 @@ class BoardWindowTest : public BoardWindowFixture {
     } else if (file == "nonails.vz") {
       WriteBoard(dir, file, {LayoutTable(SmallOutline()), PinTable(SmallPins())});
     }
-    QVERIFY(form->OpenBoardFile(smallBoard));
-    form->mnuTurn()->trigger();
+    QVERIFY(OpenBoard(*form, smallBoard));
+    form->turnAction()->trigger();
     model().topPins[1].color = 12;
     model().hilitTopPins = {1};
     const BoardModel before = model();
-    const QImage canvas = form->view().picture1.Image();
+    const QImage canvas = form->view().canvas.Image();
     prompts.fileToOpen = path;
-    form->mnuFileOpen()->trigger();
+    form->openAction()->trigger();
+    QVERIFY(WaitForLoad(*form));
     QCOMPARE(prompts.messages.size(), 1);
     QVERIFY2(prompts.messages[0].contains(message), qPrintable(prompts.messages[0]));
     QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
+    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins.size(), before.topPins.size());
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     QCOMPARE(model().hilitTopPins, before.hilitTopPins);
-    QCOMPARE(form->view().picture1.Image(), canvas);
+    QCOMPARE(form->view().canvas.Image(), canvas);
   }
 
   // clang-format off
@@ -164,13 +166,15 @@ class BoardWindowTest : public BoardWindowFixture {
     if (!opens) return;
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &drop);
+    QVERIFY(WaitForLoad(*form));
     QCOMPARE(form->windowTitle(), path);
     QVERIFY(form->BoardLoaded());
   }
 
   void cancellingTheChooserChangesNothing() {
     prompts.fileToOpen.reset();
-    form->mnuFileOpen()->trigger();
+    form->openAction()->trigger();
+    QVERIFY(WaitForLoad(*form));
     QCOMPARE(form->windowTitle(), QString("No Image"));
     QVERIFY(!form->BoardLoaded());
     QVERIFY(prompts.messages.isEmpty());
@@ -200,14 +204,14 @@ class BoardWindowTest : public BoardWindowFixture {
     QFETCH(int, pinColor);
     QFETCH(int, nailColor);
     QFETCH(int, partColor);
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     ZoomUntilPinsAreLarge();
     form->SetStatusText("before");
     // A highlight left by an earlier pick goes whatever the click finds.
     model().bottomPins[2].color = 10;
     model().hilitBottomPins = {2};
     const double s = model().scale;
-    QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, CentreOn(bx, by));
+    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, CentreOn(bx, by));
     QCOMPARE(form->StatusText(), status);
     QCOMPARE(int(model().topPins[0].color), pinColor);
     QCOMPARE(int(model().topNails[0].color), nailColor);
@@ -216,37 +220,37 @@ class BoardWindowTest : public BoardWindowFixture {
     // What the click found is drawn in its colour.
     if (pinColor == 10) {
       const QPoint at = PixelOf(model().topPins[0].x, model().topPins[0].y);
-      QVERIFY(form->view().picture1.Image().pixel(at + QPoint(qRound(s / 130 / Tpp()), 0)) !=
+      QVERIFY(form->view().canvas.Image().pixel(at + QPoint(qRound(s / 130 / Tpp()), 0)) !=
               0xFF000000u);
     }
   }
 
   void pressExactlyOnTheHitSquaresEdgeTakesTheNearestPin() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const PinRecord pin = model().topPins[1];
     const double h = static_cast<double>(model().scale) / model().pinSize;
     const float edge = static_cast<float>(pin.x + h);
     // The hit square misses on its edge; the pin is nearest all the same.
     QVERIFY(!PickPinAndNail(model(), edge, static_cast<float>(pin.y)));
-    form->Picture1_MouseDown(1, edge, static_cast<float>(pin.y));
-    form->Picture1_MouseUp(1, edge, static_cast<float>(pin.y));
+    form->CanvasMouseDown(1, edge, static_cast<float>(pin.y));
+    form->CanvasMouseUp(1, edge, static_cast<float>(pin.y));
     QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
     const float inside = std::nextafter(edge, 0.0f);
-    form->Picture1_MouseDown(1, inside, static_cast<float>(pin.y));
-    form->Picture1_MouseUp(1, inside, static_cast<float>(pin.y));
+    form->CanvasMouseDown(1, inside, static_cast<float>(pin.y));
+    form->CanvasMouseUp(1, inside, static_cast<float>(pin.y));
     QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
   }
 
   void leftDragPansByTheTotalMovement() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const double refX = model().boardRefX;
     const double refY = model().boardRefY;
     form->SetStatusText("unchanged");
-    QTest::mouseMove(form->Picture1(), QPoint(100, 100));
-    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(form->Picture1(), QPoint(120, 90));
-    QTest::mouseMove(form->Picture1(), QPoint(150, 80));
-    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(150, 80));
+    QTest::mouseMove(form->canvas(), QPoint(100, 100));
+    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(form->canvas(), QPoint(120, 90));
+    QTest::mouseMove(form->canvas(), QPoint(150, 80));
+    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(150, 80));
     QCOMPARE(model().boardRefX, refX + 50 * Tpp());
     QCOMPARE(model().boardRefY, refY - 20 * Tpp());
     QCOMPARE(form->StatusText(), QString("unchanged"));  // a drag does not pick
@@ -255,22 +259,22 @@ class BoardWindowTest : public BoardWindowFixture {
   // The records move once the drag is read, not at each frame: the frames must be a redraw's,
   // and the records where a shift at each move would have put them.
   void dragFramesAndRecordsAreARedraws() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     BoardModel expected = model();
-    QTest::mouseMove(form->Picture1(), QPoint(100, 100));
-    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(form->canvas(), QPoint(100, 100));
+    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
     QPoint last(100, 100);
     for (const QPoint to : {QPoint(113, 91), QPoint(140, 77), QPoint(90, 130)}) {
-      QTest::mouseMove(form->Picture1(), to);
+      QTest::mouseMove(form->canvas(), to);
       ShiftAll(expected, ToSingle((to.x() - last.x()) * Tpp()),
                ToSingle((to.y() - last.y()) * Tpp()));
       last = to;
     }
-    const QImage frame = form->view().picture1.Image().copy();
+    const QImage frame = form->view().canvas.Image().copy();
     QCOMPARE(model().topPins[0].x, expected.topPins[0].x);
     form->RedrawBoard();
-    QCOMPARE(form->view().picture1.Image(), frame);
-    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, last);
+    QCOMPARE(form->view().canvas.Image(), frame);
+    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, last);
     const auto points = [](const BoardModel& m) {
       std::vector<double> all;
       ForEachPoint(m, [&](const double& x, const double& y) { all.insert(all.end(), {x, y}); });
@@ -289,33 +293,33 @@ class BoardWindowTest : public BoardWindowFixture {
     }
     const QString dense =
         WriteBoard(dir, "dense.vz", {LayoutTable(SmallOutline()), PinTable(pins), NailTable({})});
-    QVERIFY(form->OpenBoardFile(dense));
+    QVERIFY(OpenBoard(*form, dense));
     const auto drag = [&](QPoint from, QPoint to, bool release) {
-      QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, from);
-      QTest::mouseMove(form->Picture1(), (from + to) / 2);
-      QTest::mouseMove(form->Picture1(), to);
-      if (release) QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, to);
+      QTest::mousePress(form->canvas(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(form->canvas(), (from + to) / 2);
+      QTest::mouseMove(form->canvas(), to);
+      if (release) QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, to);
     };
     drag(QPoint(100, 100), QPoint(90, 96), true);
     // The last pin drawn, so that no other covers its colour and label.
     model().topPins.back().color = kQBLightRed;
     drag(QPoint(90, 96), QPoint(70, 80), false);
-    const QImage frame = form->view().picture1.Image().copy();
+    const QImage frame = form->view().canvas.Image().copy();
     form->RedrawBoard();
-    QCOMPARE(form->view().picture1.Image(), frame);
-    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(70, 80));
+    QCOMPARE(form->view().canvas.Image(), frame);
+    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(70, 80));
   }
 
   void rightDragZoomsByTheSmallerRatio() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const int scale = model().scale;
     const double pinX = model().topPins[0].x;
-    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->Picture1(), QPoint(150, 80));
+    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->canvas(), QPoint(150, 80));
     QVERIFY(form->mouse().rubberBandDrawn);
-    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(150, 80));
-    const float w = form->view().picture1.Width();
-    const float h = form->view().picture1.Height();
+    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(150, 80));
+    const float w = form->view().canvas.Width();
+    const float h = form->view().canvas.Height();
     const float fx = w / static_cast<float>(50 * Tpp());
     const float fy = h / static_cast<float>(30 * Tpp());
     const float factor = fy < fx ? fy : fx;
@@ -324,15 +328,15 @@ class BoardWindowTest : public BoardWindowFixture {
   }
 
   void zeroWidthRightDragChangesNothing() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const BoardModel before = model();
-    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->Picture1(), QPoint(100, 90));
-    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(100, 90));
+    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(form->canvas(), QPoint(100, 90));
+    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(100, 90));
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     // The last box stays on the canvas until the next redraw.
-    QCOMPARE(form->view().picture1.Image().pixel(100, 70), kCanvasForeColor);
+    QCOMPARE(form->view().canvas.Image().pixel(100, 70), kCanvasForeColor);
   }
 
   // clang-format off
@@ -345,12 +349,12 @@ class BoardWindowTest : public BoardWindowFixture {
 
   void rightClick() {
     QFETCH(bool, option);
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     ZoomUntilPinsAreLarge();
-    form->chkEnableRightMouse()->setChecked(option);
+    form->rightMouseBox()->setChecked(option);
     const QPoint at = CentreOn(7.5, 2);  // nail 3 (GND), on the bottom
-    form->mnuTurn()->trigger();
-    QTest::mouseClick(form->Picture1(), Qt::RightButton, {}, at);
+    form->turnAction()->trigger();
+    QTest::mouseClick(form->canvas(), Qt::RightButton, {}, at);
     if (!option) {
       QVERIFY(prompts.nailDetails.empty());
       QVERIFY(model().hilitBottomNails.empty());
@@ -365,55 +369,55 @@ class BoardWindowTest : public BoardWindowFixture {
   }
 
   void doubleClickZoomsAboutThePointer() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const int scale = model().scale;
     const double pinX = model().topPins[0].x;
     const float x = static_cast<float>(80 * Tpp());
     // The order Qt delivers: press, release, double-click, release.
-    QTest::mouseMove(form->Picture1(), QPoint(80, 60));
-    QTest::mousePress(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseMove(form->canvas(), QPoint(80, 60));
+    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale * 2);
     QCOMPARE(model().topPins[0].x, x + (pinX - x) * 2);
     // A right double-click zooms out.
-    QTest::mousePress(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->Picture1(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale);
   }
 
   void wheelZoomsAboutThePointer() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const int scale = model().scale;
     const double x = 80 * Tpp();
     const double pinX = model().topPins[0].x;
-    QWheelEvent wheel(QPointF(80, 60), form->Picture1()->mapToGlobal(QPointF(80, 60)), QPoint(),
+    QWheelEvent wheel(QPointF(80, 60), form->canvas()->mapToGlobal(QPointF(80, 60)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form->Picture1(), &wheel);
+    QApplication::sendEvent(form->canvas(), &wheel);
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * 1.25)));
     QCOMPARE(model().topPins[0].x, float(x) + (pinX - float(x)) * 1.25);
   }
 
   void aCancelledLoadChangesNothing() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
-    form->TurnBoard();
+    QVERIFY(OpenBoard(*form, smallBoard));
+    form->TurnOver();
     form->RedrawBoard();
     const Shown before = NowShown();
     // Cancelled before the read has looked at a single row.
-    connect(form.get(), &Form1::loadStarting, form.get(), &Form1::CancelLoad);
-    QVERIFY(!form->OpenBoardFile(
-        WriteBoard(dir, "other.vz",
-                   {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())})));
+    connect(form.get(), &MainWindow::loadStarting, form.get(), &MainWindow::CancelLoad);
+    QVERIFY(!OpenBoard(*form, WriteBoard(dir, "other.vz",
+                                         {LayoutTable(SmallOutline()), PinTable(SmallPins()),
+                                          NailTable(SmallNails())})));
     CompareShown(before);
     QVERIFY(prompts.messages.isEmpty());
     QVERIFY(!form->Loading());
   }
 
   void aLongLoadShowsItsProgressAndCanBeCancelled() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const Shown before = NowShown();
     std::vector<BoardPinRow> many;
     for (int i = 0; i < 200000; ++i) {
@@ -424,26 +428,24 @@ class BoardWindowTest : public BoardWindowFixture {
     const QString big = WriteBoard(
         dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
     form->SetLoadProgressDelay(0);
-    bool progressShown = false;
     bool clickReachedTheCanvas = false;
-    connect(form->Picture1(), &CanvasWidget::mousePressed, this,
+    connect(form->canvas(), &BoardCanvas::mousePressed, this,
             [&] { clickReachedTheCanvas = true; });
-    const auto cancelling = connect(form.get(), &Form1::loadStarting, this, [&] {
-      QTimer::singleShot(60, this, [&] {
-        progressShown = form->loadProgress()->isVisible();
-        QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, QPoint(20, 20));
-        QTest::mouseClick(form->cmdCancelLoad(), Qt::LeftButton);
-      });
-    });
-    QVERIFY(!form->OpenBoardFile(big));
-    QVERIFY(progressShown);
+    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
+    // The result of a load arrives by the event loop at the earliest: the load runs until then.
+    QVERIFY(form->OpenBoardFile(big));
+    QVERIFY(form->Loading());
+    QVERIFY(form->loadProgress()->isVisible());
+    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(form->cancelLoadButton(), Qt::LeftButton);
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toBool(), false);
     QVERIFY(!clickReachedTheCanvas);
     QVERIFY(!form->loadProgress()->isVisible());
     CompareShown(before);
     QVERIFY(prompts.messages.isEmpty());
     // The next load runs as ever.
-    disconnect(cancelling);
-    QVERIFY(form->OpenBoardFile(big));
+    QVERIFY(OpenBoard(*form, big));
     QCOMPARE(model().topPins.size(), size_t(100000));
   }
 
@@ -452,14 +454,52 @@ class BoardWindowTest : public BoardWindowFixture {
     for (int i = 0; i < 300; ++i) many.push_back({1 + i * 0.02, 1, 1, 1, "1", "N", "P", "(T)"});
     const QString big = WriteBoard(
         dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
-    QVERIFY(form->OpenBoardFile(big));
+    QVERIFY(OpenBoard(*form, big));
     PickPinAndNail(model(), static_cast<float>(model().topPins[300].x),
                    static_cast<float>(model().topPins[300].y));
     QVERIFY(!model().hilitTopPins.empty());
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     QVERIFY(model().hilitTopPins.empty());
-    QTest::mouseClick(form->Picture1(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
     for (const PinRecord& pin : model().topPins) QCOMPARE(pin.color, std::int16_t{7});
+  }
+
+  QString OtherBoard() {
+    return WriteBoard(
+        dir, "other.vz",
+        {LayoutTable(SmallOutline()), PinTable(SmallPins()), NailTable(SmallNails())});
+  }
+
+  void aSecondOpenDuringALoadIsRefused() {
+    QVERIFY(OpenBoard(*form, smallBoard));
+    const QString other = OtherBoard();
+    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
+    QVERIFY(form->OpenBoardFile(other));
+    QVERIFY(!form->OpenBoardFile(smallBoard));
+    QVERIFY(!form->LoadBoard(smallBoard));
+    QVERIFY(finished.wait());
+    // The first load ends as it would have alone; the refused ones leave no trace.
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(form->windowTitle(), other);
+    QVERIFY(prompts.messages.isEmpty());
+    QVERIFY(!form->Loading());
+  }
+
+  // Last of the window's tests: the window it closes ends the run's windows.
+  void aCloseDuringALoadCancelsItThenCloses() {
+    QVERIFY(OpenBoard(*form, smallBoard));
+    const Shown before = NowShown();
+    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
+    QVERIFY(form->OpenBoardFile(OtherBoard()));
+    QVERIFY(!form->close());
+    QVERIFY(form->isVisible());
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!form->isVisible());
+    CompareShown(before);
+    QCOMPARE(form->windowTitle(), smallBoard);
+    QVERIFY(prompts.messages.isEmpty());
   }
 };
 

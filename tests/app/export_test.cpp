@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "app/board_print.h"
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/view_export.h"
 #include "tests/support/board_window_fixture.h"
 #include "tests/support/run_velmora.h"
@@ -64,13 +64,13 @@ class ExportTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  void Open() { QVERIFY(form->OpenBoardFile(smallBoard)); }
+  void Open() { QVERIFY(OpenBoard(*form, smallBoard)); }
 
   // Highlights the net GND (pins and nails of both sides) and shows every part's name.
   void FindGroundWithNames() {
     prompts.inputAnswers = QStringList{"GND"};
-    form->mnuFindNet()->trigger();
-    form->chkShowPartName()->click();
+    form->findNetAction()->trigger();
+    form->showPartNamesBox()->click();
     QVERIFY(!model().hilitTopPins.empty());
   }
 
@@ -79,17 +79,17 @@ class ExportTest : public BoardWindowFixture {
     Open();
     FindGroundWithNames();
     for (const bool navigator : {false, true}) {
-      form->picNavigate()->setVisible(navigator);
+      form->overview()->setVisible(navigator);
       const QString path = dir.filePath(navigator ? "with.png" : "without.png");
       prompts.fileToSave = path;
-      form->mnuFileExportView()->trigger();
+      form->exportViewAction()->trigger();
       QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
       const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
-      QImage expected = form->view().picture1.Image();
+      QImage expected = form->view().canvas.Image();
       if (navigator) {
         const QPoint at = *form->ShownNow().navigatorAt;
-        QCOMPARE(written.copy(QRect(at, form->view().picNavigate.PixelSize())),
-                 form->view().picNavigate.Image());
+        QCOMPARE(written.copy(QRect(at, form->view().overview.PixelSize())),
+                 form->view().overview.Image());
         QVERIFY(written != expected);
       } else {
         QCOMPARE(written, expected);
@@ -100,7 +100,7 @@ class ExportTest : public BoardWindowFixture {
   void svgDrawsEveryPinAsACircleAndEveryLabelAsText() {
     Open();
     FindGroundWithNames();
-    form->picNavigate()->hide();
+    form->overview()->hide();
     const SvgContent svg = ReadSvg(RenderView(form->ShownNow(), ExportFormat::Svg));
     // The board is fitted: every pin of the side shown lies on the canvas and is drawn.
     const std::vector<PinRecord>& pins = model().shownPins();
@@ -121,7 +121,7 @@ class ExportTest : public BoardWindowFixture {
   void pdfIsAVectorPage() {
     Open();
     FindGroundWithNames();
-    form->picNavigate()->hide();
+    form->overview()->hide();
     const QByteArray pdf = RenderView(form->ShownNow(), ExportFormat::Pdf);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
@@ -176,18 +176,18 @@ class ExportTest : public BoardWindowFixture {
     QFETCH(bool, bottom);
     if (form->TwipsPerPixel() != 15) QSKIP("the command line draws at 15 twips a pixel");
     Open();
-    if (bottom) form->mnuTurn()->trigger();
+    if (bottom) form->turnAction()->trigger();
     if (option == "--find-part" || option == "--find-net") prompts.inputAnswers = {name};
     if (option == "--find-pin") prompts.findAnswer = {name, "", ""};
     if (option == "--find-nail") prompts.findAnswer = {name, "$", "$"};
-    if (option == "--find-part") form->mnuFindComponet()->trigger();
-    if (option == "--find-pin") form->mnuFindPin()->trigger();
-    if (option == "--find-nail") form->mnuFindNail()->trigger();
-    if (option == "--find-net") form->mnuFindNet()->trigger();
+    if (option == "--find-part") form->findPartAction()->trigger();
+    if (option == "--find-pin") form->findPinAction()->trigger();
+    if (option == "--find-nail") form->findNailAction()->trigger();
+    if (option == "--find-net") form->findNetAction()->trigger();
     const QImage window = CanvasPicture(form->ShownNow());
 
     const QString out = dir.filePath(QString("find-%1.png").arg(QTest::currentDataTag()));
-    const QSize size = form->view().picture1.PixelSize();
+    const QSize size = form->view().canvas.PixelSize();
     QStringList arguments{"--export", out,
                           option,     name,
                           "--size",   QString("%1x%2").arg(size.width()).arg(size.height())};

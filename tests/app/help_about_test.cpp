@@ -1,11 +1,11 @@
 #include <QScopeGuard>
 #include <QtTest>
 
-#include "app/form1.h"
-#include "app/frm_about.h"
-#include "app/frm_help.h"
+#include "app/about_dialog.h"
+#include "app/keys_window.h"
+#include "app/main_window.h"
 #include "app/sys_info.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -27,9 +27,9 @@ void WhenOpen(std::function<void(Window*)> check, Qt::Key key, bool* ran) {
   });
 }
 
-class BrokenHelpForm : public Form1 {
+class BrokenHelpForm : public MainWindow {
  protected:
-  void ShowHelpWindow() override { throw std::runtime_error("the help page cannot be shown"); }
+  void ShowKeysWindow() override { throw std::runtime_error("the help page cannot be shown"); }
 };
 
 }  // namespace
@@ -38,13 +38,13 @@ class HelpAboutTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
   FakePrompts prompts;
 
  private slots:
   void init() {
     prompts = FakePrompts();
-    form = ShowForm(prompts);
+    form = ShowMainWindow(prompts);
     QVERIFY(form);
   }
 
@@ -65,22 +65,23 @@ class HelpAboutTest : public QObject {
     bool closed = false;
     QStringList captions;
     QString title;
-    WhenOpen<frmHelp>(
-        [&](frmHelp* help) {
+    WhenOpen<KeysWindow>(
+        [&](KeysWindow* help) {
           title = help->windowTitle();
           for (QLabel* label : help->labels) captions << label->text();
-          QCOMPARE(help->cmdClose->text(), QString("&Close"));
+          QCOMPARE(help->closeButton->text(), QString("&Close"));
         },
         Qt::Key(closeKey), &closed);
     if (byKey) {
       QTest::keyClick(form.get(), Qt::Key_F1);
     } else {
-      form->mnuHelpContents()->trigger();
+      form->keysAction()->trigger();
     }
     QVERIFY(closed);
     QCOMPARE(title, QString("Help"));
     QCOMPARE(captions, (QStringList{
-                           "Find Componet--------[C]",
+                           "Find Compon"
+                           "et--------[C]",
                            "Find Nail------------------[A]",
                            "Find Pin-------------------[P]",
                            "Find Net------------------[N]",
@@ -100,7 +101,7 @@ class HelpAboutTest : public QObject {
   void aFailureToShowHelpIsReported() {
     BrokenHelpForm broken;
     broken.SetPrompts(&prompts);
-    broken.mnuHelpContents()->trigger();
+    broken.keysAction()->trigger();
     QCOMPARE(prompts.messages, QStringList{"the help page cannot be shown"});
   }
 
@@ -113,17 +114,17 @@ class HelpAboutTest : public QObject {
     bool closed = false;
     QStringList texts;
     bool stayedOpen = false;
-    WhenOpen<frmAbout>(
-        [&](frmAbout* about) {
-          texts << about->windowTitle() << about->lblTitle->text() << about->lblVersion->text()
-                << about->lblDescription->text() << about->lblDisclaimer->text()
-                << about->cmdOK->text() << about->cmdSysInfo->text();
-          QVERIFY(!about->picIcon->pixmap().isNull());
-          QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+    WhenOpen<AboutDialog>(
+        [&](AboutDialog* about) {
+          texts << about->windowTitle() << about->titleLabel->text() << about->versionLabel->text()
+                << about->descriptionLabel->text() << about->disclaimerLabel->text()
+                << about->okButton->text() << about->systemInfoButton->text();
+          QVERIFY(!about->iconLabel->pixmap().isNull());
+          QTest::mouseClick(about->systemInfoButton, Qt::LeftButton);
           stayedOpen = about->isVisible();
         },
         Qt::Key_Escape, &closed);
-    form->mnuHelpAbout()->trigger();
+    form->aboutAction()->trigger();
     QVERIFY(closed);
     QVERIFY(stayedOpen);
     QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0", "App Description",

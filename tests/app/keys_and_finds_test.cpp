@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
 
 using namespace velmora;
@@ -12,21 +12,21 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
  private:
   QWidget* Focus(const QString& where) {
-    if (where == "part name box") return form->chkShowPartName();
-    if (where == "right mouse box") return form->chkEnableRightMouse();
-    return form->Picture1();
+    if (where == "part name box") return form->showPartNamesBox();
+    if (where == "right mouse box") return form->rightMouseBox();
+    return form->canvas();
   }
 
  private slots:
   void keysDoNothingBeforeALoad() {
-    const QImage logo = form->view().picture1.Image();
-    form->Picture1()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
+    const QImage logo = form->view().canvas.Image();
+    form->canvas()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_F3, Qt::Key_Z, Qt::Key_P}) {
-      QTest::keyClick(form->Picture1(), key);
+      QTest::keyClick(form->canvas(), key);
     }
-    QVERIFY(!form->picNavigate()->isVisible());
-    QCOMPARE(form->view().picture1.Image(), logo);
+    QVERIFY(!form->overview()->isVisible());
+    QCOMPARE(form->view().canvas.Image(), logo);
     QVERIFY(prompts.findCaptions.isEmpty());
   }
 
@@ -41,12 +41,12 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
   void keys() {
     QFETCH(QString, focus);
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     QWidget* target = Focus(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
-    const float w = form->view().picture1.Width();
-    const float h = form->view().picture1.Height();
+    const float w = form->view().canvas.Width();
+    const float h = form->view().canvas.Height();
     const double refX = model().boardRefX;
     const double refY = model().boardRefY;
 
@@ -71,16 +71,16 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
     // Space turns the board; it does not toggle a focused check box.
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
-    QVERIFY(!form->chkShowPartName()->isChecked() && !form->chkEnableRightMouse()->isChecked());
+    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
+    QVERIFY(!form->showPartNamesBox()->isChecked() && !form->rightMouseBox()->isChecked());
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->lblTB()->text(), QString("TOP"));
+    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
 
-    QVERIFY(form->picNavigate()->isVisible());
+    QVERIFY(form->overview()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(!form->picNavigate()->isVisible());
+    QVERIFY(!form->overview()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(form->picNavigate()->isVisible());
+    QVERIFY(form->overview()->isVisible());
 
     // Letters work in either case, with Shift or without.
     QTest::keyClick(target, Qt::Key_Equal);
@@ -94,45 +94,47 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QTest::keyClick(target, Qt::Key_C);
     QTest::keyClick(target, Qt::Key_N);
     QCOMPARE(prompts.findCaptions, (QStringList{"Find Pin", "Find Nail"}));
-    QCOMPARE(prompts.inputTitles, (QStringList{"Find Componet(Part)", "Find Net"}));
+    QCOMPARE(prompts.inputTitles, (QStringList{"Find Compon"
+                                               "et(Part)",
+                                               "Find Net"}));
   }
 
   void findingOnTheHiddenSideTurnsTheBoard() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     prompts.findAnswer = {"r7.2", "", ""};
-    form->mnuFindPin()->trigger();
-    QCOMPARE(form->lblTB()->text(), QString("Bottom"));
+    form->findPinAction()->trigger();
+    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, model().findScale);
     QCOMPARE(form->StatusText(), QString("Part:R7 Number:2 Name:2  Net:GND"));
     // The pin is centred on the canvas.
     const PinRecord& pin = model().bottomPins[2];
     // The shift is single precision: centred to a thousandth of a twip.
-    QVERIFY(qAbs(pin.x - form->view().picture1.Width() / 2) < 1e-3);
-    QVERIFY(qAbs(pin.y - form->view().picture1.Height() / 2) < 1e-3);
+    QVERIFY(qAbs(pin.x - form->view().canvas.Width() / 2) < 1e-3);
+    QVERIFY(qAbs(pin.y - form->view().canvas.Height() / 2) < 1e-3);
   }
 
   void findingAPartCentresItsBox() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     prompts.inputAnswers = {"u1.2"};
-    form->mnuFindComponet()->trigger();
+    form->findPartAction()->trigger();
     QVERIFY(model().showingTop);
     QCOMPARE(model().scale, model().findScale);
     const PartBox& box = model().topParts[1];
-    QVERIFY(qAbs((box.x1 + box.x2) / 2 - form->view().picture1.Width() / 2) < 1e-3);
-    QVERIFY(qAbs((box.y1 + box.y2) / 2 - form->view().picture1.Height() / 2) < 1e-3);
+    QVERIFY(qAbs((box.x1 + box.x2) / 2 - form->view().canvas.Width() / 2) < 1e-3);
+    QVERIFY(qAbs((box.y1 + box.y2) / 2 - form->view().canvas.Height() / 2) < 1e-3);
     QCOMPARE(model().topPins[1].color, std::int16_t{10});
   }
 
   void aPartTooLargeForTheFindScaleIsShownWhole() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     // At a find scale of 4000 the small board's parts would fill many canvases.
     model().findScale = 200000;
     prompts.inputAnswers = {"U1"};
-    form->mnuFindComponet()->trigger();
+    form->findPartAction()->trigger();
     const PartBox& box = model().topParts[1];
-    const float w = form->view().picture1.Width();
-    const float h = form->view().picture1.Height();
+    const float w = form->view().canvas.Width();
+    const float h = form->view().canvas.Height();
     QVERIFY(model().scale < model().findScale);
     QVERIFY(std::abs(box.x2 - box.x1) <= w && std::abs(box.y2 - box.y1) <= h);
     // The largest such scale: one more and the box would not fit.
@@ -155,23 +157,23 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QFETCH(bool, component);
     QFETCH(QString, typed);
     QFETCH(QString, status);
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     form->SetStatusText("Part:U1");
     prompts.inputAnswers = {typed};
     prompts.findAnswer = {typed, QString(), QString()};
-    (component ? form->mnuFindComponet() : form->mnuFindPin())->trigger();
+    (component ? form->findPartAction() : form->findPinAction())->trigger();
     QCOMPARE(form->StatusText(), status);
     QVERIFY(prompts.messages.isEmpty());
   }
 
   void findingANetFitsWithoutTurning() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
-    form->ZoomIn();
+    QVERIFY(OpenBoard(*form, smallBoard));
+    form->zoomIn();
     const int fitted = model().scale / 2;
     prompts.inputAnswers = {"sig"};
-    form->mnuFindNet()->trigger();
+    form->findNetAction()->trigger();
     QVERIFY(model().showingTop);
-    QCOMPARE(form->lblTB()->text(), QString("TOP"));
+    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
     QCOMPARE(model().scale, fitted);
     QCOMPARE(form->StatusText(), QString("Net:SIG"));
     QCOMPARE(model().bottomPins[1].color, std::int16_t{10});
@@ -179,9 +181,9 @@ class KeysAndFindsTest : public BoardWindowFixture {
   }
 
   void findingANailCentresIt() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     prompts.findAnswer = {"1", "$", "$"};
-    form->mnuFindNail()->trigger();
+    form->findNailAction()->trigger();
     QCOMPARE(model().scale, model().findScale);
     QCOMPARE(form->StatusText(), QString("Nail:1 Net:GND Type:GND  Grid:A1"));
     QCOMPARE(model().topNails[0].color, std::int16_t{13});

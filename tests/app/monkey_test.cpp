@@ -10,7 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
 
 using namespace velmora;
@@ -27,7 +27,7 @@ class MonkeyTest : public BoardWindowFixture {
   int Pick(int n) { return static_cast<int>(random.bounded(n)); }
 
   QPoint AnyPoint() {
-    const QWidget* canvas = form->Picture1();
+    const QWidget* canvas = form->canvas();
     // Mostly on the canvas, now and then just outside it.
     return QPoint(Pick(canvas->width() + 40) - 20, Pick(canvas->height() + 40) - 20);
   }
@@ -55,7 +55,7 @@ class MonkeyTest : public BoardWindowFixture {
   }
 
   void Step(int action) {
-    CanvasWidget* canvas = form->Picture1();
+    BoardCanvas* canvas = form->canvas();
     const Qt::MouseButton button = Pick(3) ? Qt::LeftButton : Qt::RightButton;
     switch (action) {
       case 0: QTest::mouseClick(canvas, button, {}, AnyPoint()); break;
@@ -95,7 +95,7 @@ class MonkeyTest : public BoardWindowFixture {
         break;
       }
       case 6: {
-        QCheckBox* box = Pick(2) ? form->chkShowPartName() : form->chkEnableRightMouse();
+        QCheckBox* box = Pick(2) ? form->showPartNamesBox() : form->rightMouseBox();
         box->click();
         break;
       }
@@ -139,10 +139,11 @@ class MonkeyTest : public BoardWindowFixture {
       ForEachPoint(m, [&finite](double x, double y) { finite &= std::isfinite(x + y); });
       if (!finite) return "a coordinate is not finite";
       const QString side = m.showingTop ? "TOP" : "Bottom";
-      if (form->lblTB()->text() != side) return "the side label says " + form->lblTB()->text();
+      if (form->sideLabel()->text() != side)
+        return "the side label says " + form->sideLabel()->text();
     }
-    const QWidget* canvas = form->Picture1();
-    const QSize image = form->view().picture1.Image().size();
+    const QWidget* canvas = form->canvas();
+    const QSize image = form->view().canvas.Image().size();
     const QSize expected = canvas->size() * canvas->devicePixelRatioF();
     if (image != expected) {
       return QString("canvas image %1 x %2, widget %3 x %4")
@@ -175,7 +176,7 @@ class MonkeyTest : public BoardWindowFixture {
     const int steps = qEnvironmentVariableIsSet("VELMORA_MONKEY_STEPS")
                           ? qEnvironmentVariableIntValue("VELMORA_MONKEY_STEPS")
                           : 3000;
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     for (int step = 0; step < steps; ++step) {
       const int action = Pick(9);
       Step(action);

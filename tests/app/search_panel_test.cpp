@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "tests/support/board_fixtures.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -46,7 +46,7 @@ struct Found {
   QImage canvas;
 };
 
-Found FoundIn(Form1& form) {
+Found FoundIn(MainWindow& form) {
   const BoardModel& m = form.model();
   Found f{{},
           m,
@@ -55,8 +55,8 @@ Found FoundIn(Form1& form) {
           m.boardRefX,
           m.boardRefY,
           form.StatusText(),
-          form.lblTB()->text(),
-          form.view().picture1.Image()};
+          form.sideLabel()->text(),
+          form.view().canvas.Image()};
   for (const auto* pins : {&m.topPins, &m.bottomPins})
     for (const PinRecord& p : *pins) f.colors.push_back(p.color);
   for (const auto* parts : {&m.topParts, &m.bottomParts})
@@ -75,14 +75,14 @@ class SearchPanelTest : public QObject {
   QTemporaryDir settingsDir;
   QString board;
   FakePrompts prompts;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
 
   // A window with its panel shown and the board loaded and indexed.
-  std::unique_ptr<Form1> Open(FakePrompts& answers) {
-    auto window = ShowForm(answers);
+  std::unique_ptr<MainWindow> Open(FakePrompts& answers) {
+    auto window = ShowMainWindow(answers);
     if (!window) return nullptr;
-    window->mnuViewSearch()->trigger();
-    if (!window->OpenBoardFile(board)) return nullptr;
+    window->searchAction()->trigger();
+    if (!OpenBoard(*window, board)) return nullptr;
     if (!QTest::qWaitFor([&] { return window->searchPanel()->Ready(); })) return nullptr;
     return window;
   }
@@ -175,11 +175,11 @@ class SearchPanelTest : public QObject {
     seedPrompts.findAnswer = {answer, find == "A" ? "$" : "", find == "A" ? "$" : ""};
     auto seed = Open(seedPrompts);
     QVERIFY(seed);
-    QCOMPARE(seed->view().picture1.Width(), form->view().picture1.Width());
-    if (find == "C") seed->mnuFindComponet_Click();
-    if (find == "P") seed->mnuFindPin_Click();
-    if (find == "A") seed->mnuFindNail_Click();
-    if (find == "N") seed->mnuFindNet_Click();
+    QCOMPARE(seed->view().canvas.Width(), form->view().canvas.Width());
+    if (find == "C") seed->findPart();
+    if (find == "P") seed->findPin();
+    if (find == "A") seed->findNail();
+    if (find == "N") seed->findNet();
     const Found viaFind = FoundIn(*seed);
     QCOMPARE(viaPanel.colors, viaFind.colors);
     QCOMPARE(viaPanel.marks.hilitTopPins, viaFind.marks.hilitTopPins);
@@ -206,7 +206,7 @@ class SearchPanelTest : public QObject {
         WriteBoard(dir, "other.vz",
                    {LayoutTable(SmallOutline()), PinTable({{4, 4, 1, 1, "1", "GND", "Q9", "(T)"}}),
                     NailTable({})});
-    QVERIFY(form->OpenBoardFile(other));
+    QVERIFY(OpenBoard(*form, other));
     QVERIFY(!form->searchPanel()->Ready());
     QCOMPARE(form->searchPanel()->rowCount(), 0);
     QVERIFY(QTest::qWaitFor([&] { return form->searchPanel()->Ready(); }));
@@ -216,8 +216,8 @@ class SearchPanelTest : public QObject {
   }
 
   void typingIsTextAndEscGivesTheKeysBack() {
-    form->Picture1()->setFocus();
-    QTest::keyClick(form->Picture1(), Qt::Key_F, Qt::ControlModifier);
+    form->canvas()->setFocus();
+    QTest::keyClick(form->canvas(), Qt::Key_F, Qt::ControlModifier);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->searchPanel()->field()));
     // C, P, N and arrow keys are the window's commands everywhere else.
     QTest::keyClicks(form->searchPanel()->field(), "cpn");
@@ -226,10 +226,10 @@ class SearchPanelTest : public QObject {
     QVERIFY(prompts.inputPrompts.isEmpty());
     QVERIFY(prompts.findCaptions.isEmpty());
     QTest::keyClick(form->searchPanel()->field(), Qt::Key_Escape);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
     const double refX = form->model().boardRefX;
-    QTest::keyClick(form->Picture1(), Qt::Key_Left);
-    QCOMPARE(form->model().boardRefX, refX + form->view().picture1.Width() / 10);
+    QTest::keyClick(form->canvas(), Qt::Key_Left);
+    QCOMPARE(form->model().boardRefX, refX + form->view().canvas.Width() / 10);
   }
 
   // clang-format off
@@ -248,7 +248,7 @@ class SearchPanelTest : public QObject {
     form->searchPanel()->setVisible(visible);
     SaveSearchPanelState(*form, *form->searchPanel());
     FakePrompts again;
-    auto next = ShowForm(again, true);
+    auto next = ShowMainWindow(again, true);
     QVERIFY(next);
     QCOMPARE(int(next->dockWidgetArea(next->searchPanel())), area);
     QCOMPARE(!next->searchPanel()->isHidden(), visible);

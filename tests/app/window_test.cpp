@@ -3,9 +3,9 @@
 #include <QSettings>
 #include <QtTest>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "app/window_settings.h"
-#include "interaction/frm_nail_detail.h"
+#include "interaction/nail_detail_window.h"
 #include "interaction/picking.h"
 #include "tests/support/board_window_fixture.h"
 #include "view/palette.h"
@@ -24,34 +24,34 @@ class WindowTest : public BoardWindowFixture {
   // The board point (in the board's own units) at the canvas centre.
   QPointF CentreInBoardUnits() {
     const double s = model().scale;
-    return QPointF((form->view().picture1.Width() / 2 - model().boardRefX) / s,
-                   (form->view().picture1.Height() / 2 - model().boardRefY) / s);
+    return QPointF((form->view().canvas.Width() / 2 - model().boardRefX) / s,
+                   (form->view().canvas.Height() / 2 - model().boardRefY) / s);
   }
 
   // The canvas pixel (device pixels) of a point in twips.
   QPoint CanvasPixel(double x, double y) {
-    const double t = form->view().picture1.TwipsPerPixel();
+    const double t = form->view().canvas.TwipsPerPixel();
     return QPoint(int(std::floor(x / t)), int(std::floor(y / t)));
   }
 
  private slots:
   void resizeRedrawsAtTheNewSizeKeepingTheCentre() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const QPointF centre = CentreInBoardUnits();
     form->resize(1600, 1000);
-    QTRY_VERIFY(form->Picture1()->width() == form->centralWidget()->width());
+    QTRY_VERIFY(form->canvas()->width() == form->centralWidget()->width());
     form->ApplyResize();
-    QVERIFY(form->Picture1()->width() > 1000);
+    QVERIFY(form->canvas()->width() > 1000);
     QVERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
     QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
     // The outline, now beyond the old canvas's corner, is drawn: no stale background there.
-    const QImage& image = form->view().picture1.Image();
+    const QImage& image = form->view().canvas.Image();
     const OutlinePoint b = model().outline[1];
     const OutlinePoint c = model().outline[2];
     QVERIFY(CanvasPixel(b.x, b.y).x() > 616);
     QCOMPARE(image.pixel(CanvasPixel(b.x, (b.y + c.y) / 2)), kOutlineColor);
     // The navigator's view box stays inside the navigator, all four sides.
-    const QImage& nav = form->view().picNavigate.Image();
+    const QImage& nav = form->view().overview.Image();
     int boxPixels = 0;
     for (int x = 0; x < nav.width(); ++x)
       boxPixels += nav.pixel(x, nav.height() - 1) == 0xFFFFFFFFu;
@@ -59,22 +59,22 @@ class WindowTest : public BoardWindowFixture {
   }
 
   void aDragOfTheFrameRedrawsOnceAfterwards() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     const QPointF centre = CentreInBoardUnits();
     // Many resizes in a row are settled together, from the size before the first of them.
     for (int step = 1; step <= 5; ++step) {
       form->resize(form->width() + 20, form->height() + 10);
-      QTRY_VERIFY(qAbs(form->Picture1()->width() - form->centralWidget()->width()) <= 1);
+      QTRY_VERIFY(qAbs(form->canvas()->width() - form->centralWidget()->width()) <= 1);
     }
     QTRY_VERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
     QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
   }
 
   void canvasDrawsAtDevicePixels() {
-    const double dpr = form->Picture1()->devicePixelRatioF();
+    const double dpr = form->canvas()->devicePixelRatioF();
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) QCOMPARE(dpr, 2.0);
-    Canvas& canvas = form->view().picture1;
-    QCOMPARE(canvas.PixelSize(), form->Picture1()->size() * dpr);
+    Canvas& canvas = form->view().canvas;
+    QCOMPARE(canvas.PixelSize(), form->canvas()->size() * dpr);
     QCOMPARE(canvas.TwipsPerPixel(), Tpp() / dpr);
     // A line one twip wide is one device pixel wide, at any ratio.
     canvas.Cls();
@@ -85,39 +85,39 @@ class WindowTest : public BoardWindowFixture {
     for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, row) == 0xFFFFFFFFu;
     QCOMPARE(lit, 1);
     // Mouse positions stay logical: a pixel of the widget is Tpp twips.
-    QCOMPARE(form->Picture1()->ToTwips(QPointF(10, 0)).x(), 10 * Tpp());
+    QCOMPARE(form->canvas()->ToTwips(QPointF(10, 0)).x(), 10 * Tpp());
   }
 
   void settingsWrittenInOneRunAreReadInTheNext() {
-    QVERIFY(form->OpenBoardFile(smallBoard));
-    form->chkShowPartName()->setChecked(true);
-    form->chkEnableRightMouse()->setChecked(true);
+    QVERIFY(OpenBoard(*form, smallBoard));
+    form->showPartNamesBox()->setChecked(true);
+    form->rightMouseBox()->setChecked(true);
     form->resize(380, 280);
     QTRY_COMPARE(form->size(), QSize(380, 280));
     form->SaveWindowSettings();
     form.reset();
-    form = ShowForm(prompts, true);
+    form = ShowMainWindow(prompts, true);
     QVERIFY(form);
     QCOMPARE(form->size(), QSize(380, 280));
-    QVERIFY(form->chkShowPartName()->isChecked());
-    QVERIFY(form->chkEnableRightMouse()->isChecked());
+    QVERIFY(form->showPartNamesBox()->isChecked());
+    QVERIFY(form->rightMouseBox()->isChecked());
     const QString path = QFileInfo(smallBoard).absoluteFilePath();
     QCOMPARE(form->RecentBoards(), QStringList{path});
-    QCOMPARE(form->mnuFileRecent()->actions().first()->text(), path);
+    QCOMPARE(form->recentMenu()->actions().first()->text(), path);
     QCOMPARE(QSettings().value("window/lastFolder").toString(), QFileInfo(path).absolutePath());
   }
 
   void recentListGreysGoneFilesAndClears() {
     const QString gone = WriteSmallBoard(dir, "gone.vz");
-    QVERIFY(form->OpenBoardFile(gone));
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, gone));
+    QVERIFY(OpenBoard(*form, smallBoard));
     QVERIFY(QFile::remove(gone));
-    emit form->mnuFileRecent()->aboutToShow();
-    const QList<QAction*> entries = form->mnuFileRecent()->actions();
+    emit form->recentMenu()->aboutToShow();
+    const QList<QAction*> entries = form->recentMenu()->actions();
     QCOMPARE(entries[0]->text(), QFileInfo(smallBoard).absoluteFilePath());
     QVERIFY(entries[0]->isEnabled());
     QVERIFY(!entries[1]->isEnabled());
-    form->mnuFileRecentClear()->trigger();
+    form->clearRecentAction()->trigger();
     QVERIFY(form->RecentBoards().isEmpty());
     QVERIFY(QSettings().value("window/recent").toStringList().isEmpty());
   }
@@ -166,8 +166,8 @@ class WindowTest : public BoardWindowFixture {
     QFETCH(bool, top);
     QFETCH(double, offPixels);
     QFETCH(bool, picked);
-    QVERIFY(form->OpenBoardFile(smallBoard));
-    if (!top) form->mnuTurn()->trigger();
+    QVERIFY(OpenBoard(*form, smallBoard));
+    if (!top) form->turnAction()->trigger();
     // Pins smaller than a pixel: the hit square alone would never be hit.
     QVERIFY(double(model().scale) / model().pinSize < Tpp());
     // U1.2 on top, J1.1 below: neither shares its place with a nail.
@@ -177,8 +177,8 @@ class WindowTest : public BoardWindowFixture {
     QCOMPARE(PinKey(pin), QString(top ? "U1.2" : "J1.1"));
     const auto x = static_cast<float>(pin.x);
     const auto y = static_cast<float>(pin.y + offPixels * Tpp());
-    form->Picture1_MouseDown(1, x, y);
-    form->Picture1_MouseUp(1, x, y);
+    form->CanvasMouseDown(1, x, y);
+    form->CanvasMouseUp(1, x, y);
     const std::vector<ListIndex>& hilit = top ? model().hilitTopPins : model().hilitBottomPins;
     if (picked) {
       QCOMPARE(hilit, std::vector<ListIndex>{index});
@@ -206,36 +206,51 @@ class WindowTest : public BoardWindowFixture {
     const QString text = "Net:" + QString(600, 'N');
     form->SetStatusText(text);
     QCOMPARE(form->StatusText(), text);
-    QLabel* panel = form->stbBar()->findChild<QLabel*>();
+    QLabel* panel = form->boardStatusBar()->findChild<QLabel*>();
     QVERIFY(panel->text() != text);
     QVERIFY(panel->text().endsWith(QChar(0x2026)));
     QCOMPARE(panel->toolTip(), text);
-    QVERIFY(form->stbBar()->width() <= form->centralWidget()->width());
+    QVERIFY(form->boardStatusBar()->width() <= form->centralWidget()->width());
     // A new board starts with no status text from the last.
-    QVERIFY(form->OpenBoardFile(smallBoard));
+    QVERIFY(OpenBoard(*form, smallBoard));
     QCOMPARE(form->StatusText(), QString());
   }
 
   void aMissingFileIsNamedBeneathTheMessage() {
     const QString path = QDir(dir.path()).filePath("nowhere.vz");
-    QVERIFY(!form->OpenBoardFile(path));
+    QVERIFY(!OpenBoard(*form, path));
     QCOMPARE(prompts.messages,
              QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
   }
 
   void aLongNetKeepsTheNailWindowOnTheScreen() {
-    frmNailDetail window(Tpp());
+    // A window system that frames its windows, as a desktop's does (the offscreen one frames
+    // nothing).
+    class FramedNailWindow : public NailDetailWindow {
+     public:
+      using NailDetailWindow::NailDetailWindow;
+
+     protected:
+      QMargins FrameMargins() const override { return {5, 30, 5, 5}; }
+    };
+    FramedNailWindow window(Tpp());
     const QString net = "Net:" + QString(2100, 'W');
     window.Fill(NailDetail{"Nail:1", net, {"U1.1"}, {{net, "pin", "U1.1", "top"}}});
-    const int screenWidth = window.screen()->availableGeometry().width();
-    QVERIFY(window.width() <= screenWidth);
-    QVERIFY(window.labNet->geometry().right() < window.width());
-    QCOMPARE(window.labNet->toolTip(), net);
-    QVERIFY(window.labNet->text().contains(QChar(0x2026)));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY(window.width() + 10 <= available.width());
+    window.move(available.right() - 40, available.top());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Across: the test screen at twice the scale is lower than the window.
+    const QRect frame = window.frameGeometry();
+    QVERIFY(frame.left() >= available.left() && frame.right() <= available.right());
+    QVERIFY(window.netLabel->geometry().right() < window.width());
+    QCOMPARE(window.netLabel->toolTip(), net);
+    QVERIFY(window.netLabel->text().contains(QChar(0x2026)));
     // A short net afterwards is shown whole, without the last one's tooltip.
     window.Fill(NailDetail{"Nail:2", "Net:GND", {}, {}});
-    QCOMPARE(window.labNet->text(), QString("Net:GND"));
-    QVERIFY(window.labNet->toolTip().isEmpty());
+    QCOMPARE(window.netLabel->text(), QString("Net:GND"));
+    QVERIFY(window.netLabel->toolTip().isEmpty());
   }
 };
 

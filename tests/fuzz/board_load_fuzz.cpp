@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const velmora::BoardFileData board = velmora::ReadBoardBytes(bytes, QStringLiteral("fuzz.vz"));
     velmora::BoardModel model;
     velmora::BoardView view;
-    for (velmora::Canvas* canvas : {&view.picture1, &view.picNavigate}) {
+    for (velmora::Canvas* canvas : {&view.canvas, &view.overview}) {
       canvas->SetTwipsPerPixel(15);
     }
-    view.picture1.ResizePixels(QSize(320, 240));
-    view.picNavigate.ResizePixels(QSize(64, 48));
+    view.canvas.ResizePixels(QSize(320, 240));
+    view.overview.ResizePixels(QSize(64, 48));
     velmora::LoadedBoard fitted = velmora::FitBoard(
-        board, view.picture1.Width(), view.picture1.Height(), model, QStringLiteral("fuzz.vz"));
+        board, view.canvas.Width(), view.canvas.Height(), model, QStringLiteral("fuzz.vz"));
     velmora::PresentBoard(model, view, std::move(fitted), false);
   } catch (const velmora::BoardFileError&) {
   }

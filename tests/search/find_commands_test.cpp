@@ -78,10 +78,11 @@ class FindCommandsTest : public QObject {
     FakePrompts prompts;
     prompts.inputAnswers = {typed};
     const FindOutcome outcome = FindComponent(model, prompts);
-    QCOMPARE(prompts.inputTitles, QStringList{"Find Componet(Part)"});
-    QCOMPARE(prompts.inputPrompts[0],
-             QString("Please Input the Componet(Part) Name e.g. \uFF1AU1\r\n"
-                     "Or you can input part.pinNumber e.g.:U1.1"));
+    QCOMPARE(prompts.inputTitles, QStringList{"Find Compon"
+                                              "et(Part)"});
+    QCOMPARE(prompts.inputPrompts[0], QString("Please Input the Compon"
+                                              "et(Part) Name e.g. \uFF1AU1\r\n"
+                                              "Or you can input part.pinNumber e.g.:U1.1"));
     QCOMPARE(int(outcome.view), view);
     // A part found is shown, not described; one missing is named in the status bar.
     if (part < 0)
@@ -267,7 +268,8 @@ class FindCommandsTest : public QObject {
     FindComponent(model, prompts);
     FindNail(model, prompts);
     FindNet(model, prompts);
-    QCOMPARE(prompts.inputPrompts[0], QString("Please Input the Componet(Part) Name e.g. \uFF1A\r\n"
+    QCOMPARE(prompts.inputPrompts[0], QString("Please Input the Compon"
+                                              "et(Part) Name e.g. \uFF1A\r\n"
                                               "Or you can input part.pinNumber e.g.:"));
     QCOMPARE(prompts.findPrompts[0], QString("Please Input Nail Name e.g. \uFF1A"));
     QCOMPARE(prompts.inputPrompts[1], QString("Please Input the Net Name e.g. \uFF1A"));

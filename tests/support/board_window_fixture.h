@@ -7,9 +7,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "tests/support/board_fixtures.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace velmora::test {
 
@@ -19,7 +19,7 @@ class BoardWindowFixture : public QObject {
  protected:
   QTemporaryDir dir;
   QString smallBoard;
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
   FakePrompts prompts;
 
   BoardModel& model() { return form->model(); }
@@ -29,7 +29,7 @@ class BoardWindowFixture : public QObject {
 
   void init() {
     prompts = FakePrompts();
-    form = ShowForm(prompts);
+    form = ShowMainWindow(prompts);
     QVERIFY(form);
   }
 

@@ -303,11 +303,11 @@ class BoardRendererTest : public QObject {
     QFETCH(bool, marked);
     QFETCH(bool, fromLayer);
     BoardView view;
-    view.picture1.SetTwipsPerPixel(kTpp);
-    view.picture1.ResizePixels(QSize(400, 300));
-    view.picture1.SetFont(QFont("DejaVu Sans", 12, QFont::Bold));
-    view.picNavigate.SetTwipsPerPixel(kTpp);
-    view.picNavigate.ResizePixels(QSize(100, 75));
+    view.canvas.SetTwipsPerPixel(kTpp);
+    view.canvas.ResizePixels(QSize(400, 300));
+    view.canvas.SetFont(QFont("DejaVu Sans", 12, QFont::Bold));
+    view.overview.SetTwipsPerPixel(kTpp);
+    view.overview.ResizePixels(QSize(100, 75));
     model.scale = 130 * 30;  // pins 2 px from the centre
     model.outline = {{Tw(90), Tw(60), 0}, {Tw(300), Tw(60), 0}, {Tw(300), Tw(240), 0}};
     // Between 100 and 280 pixels across, 70 and 230 down, at any fraction of a pixel: far enough
@@ -329,14 +329,13 @@ class BoardRendererTest : public QObject {
       pan.Add(model, ToSingle(stepX * kTpp), ToSingle(stepY * kTpp));
       const DrawOffset offset{pan.OffsetX(), pan.OffsetY()};
       // The first frame draws the layer, from the records as they lie then.
-      if (step > 0)
-        QCOMPARE(view.layer.DrawPanned(model, offset, view.picture1, marked), fromLayer);
+      if (step > 0) QCOMPARE(view.layer.DrawPanned(model, offset, view.canvas, marked), fromLayer);
       RedrawPanned(model, view, marked, offset);
     }
-    const QImage panned = view.picture1.Image().copy();
+    const QImage panned = view.canvas.Image().copy();
     pan.Settle(model);
-    RedrawBoard(model, view.picture1, view.picNavigate, QImage(), marked);
-    QCOMPARE(panned, view.picture1.Image());
+    RedrawBoard(model, view.canvas, view.overview, QImage(), marked);
+    QCOMPARE(panned, view.canvas.Image());
   }
 
   void navigatorMirroredOnTheBottomWithItsViewBox() {

@@ -23,12 +23,12 @@ class WindowLayoutTest : public QObject {
   void canvasFillsTheWindow() {
     QFETCH(float, formHeight);
     QFETCH(float, expectedHeight);
-    TwipsRect picture1{120, 600, 8895, 1234};
-    LayOutCanvas(9240, formHeight, 375, picture1);
-    QCOMPARE(picture1.left, 0.0f);
-    QCOMPARE(picture1.top, 600.0f);
-    QCOMPARE(picture1.width, 9240.0f);
-    QCOMPARE(picture1.height, expectedHeight);
+    TwipsRect canvas{120, 600, 8895, 1234};
+    LayOutCanvas(9240, formHeight, 375, canvas);
+    QCOMPARE(canvas.left, 0.0f);
+    QCOMPARE(canvas.top, 600.0f);
+    QCOMPARE(canvas.width, 9240.0f);
+    QCOMPARE(canvas.height, expectedHeight);
   }
 
   // clang-format off
@@ -49,9 +49,9 @@ class WindowLayoutTest : public QObject {
     QFETCH(float, canvasHeight);
     QFETCH(float, expectedWidth);
     QFETCH(float, expectedHeight);
-    const TwipsRect picture1{0, 600, 9240, canvasHeight};
+    const TwipsRect canvas{0, 600, 9240, canvasHeight};
     TwipsRect navigator{1320, 720, 1815, 1455};
-    QVERIFY(PlaceNavigator(picture1, navigator));
+    QVERIFY(PlaceNavigator(canvas, navigator));
     QCOMPARE(navigator.left, 10.0f);
     QCOMPARE(navigator.top, 600.0f);
     QCOMPARE(navigator.width, expectedWidth);

@@ -25,11 +25,11 @@ class FindField : public QLineEdit {
   void focusInEvent(QFocusEvent* event) override;
 };
 
-class frmFind : public FixedDialog {
+class FindDialog : public FixedDialog {
   Q_OBJECT
 
  public:
-  explicit frmFind(double twipsPerPixel, QWidget* parent = nullptr);
+  explicit FindDialog(double twipsPerPixel, QWidget* parent = nullptr);
 
   // The three fields as the caller reads them: the typed texts after OK, three empty strings
   // when the dialog was closed from its title bar or with Esc.
@@ -38,20 +38,17 @@ class frmFind : public FixedDialog {
   // The prompt line above the fields.
   void SetPrompt(const QString& prompt);
 
-  QLabel* lblEg = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  FindField* Text1 = nullptr;
-  FindField* Text2 = nullptr;
-  FindField* Text3 = nullptr;
-  QPushButton* Command1 = nullptr;
+  QLabel* promptLabel = nullptr;
+  QLabel* firstLabel = nullptr;
+  QLabel* secondLabel = nullptr;
+  QLabel* thirdLabel = nullptr;
+  FindField* firstField = nullptr;
+  FindField* secondField = nullptr;
+  FindField* thirdField = nullptr;
+  QPushButton* okButton = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-
- private slots:
-  void Command1_Click();
 };
 
 }  // namespace velmora

@@ -12,32 +12,31 @@
 
 namespace velmora {
 
-class frmNailDetail : public FixedDialog {
+class NailDetailWindow : public FixedDialog {
   Q_OBJECT
 
  public:
-  explicit frmNailDetail(double twipsPerPixel, QWidget* parent = nullptr);
+  explicit NailDetailWindow(double twipsPerPixel, QWidget* parent = nullptr);
 
   // Replaces both captions and the whole list.
   void Fill(const NailDetail& detail);
 
-  QLabel* labNail = nullptr;
-  QLabel* labNet = nullptr;
-  QListWidget* lstDetail = nullptr;
-  QPushButton* cmdClose = nullptr;
+  QLabel* nailLabel = nullptr;
+  QLabel* netLabel = nullptr;
+  QListWidget* detailList = nullptr;
+  QPushButton* closeButton = nullptr;
 
   // Taking the list away: the lines as text and the rows as CSV, in the list's order.
-  QPushButton* cmdCopy = nullptr;
-  QPushButton* cmdSave = nullptr;
+  QPushButton* copyButton = nullptr;
+  QPushButton* saveButton = nullptr;
   // Puts the list on the clipboard as plain text (the lines) and as text/csv.
   void CopyList(QClipboard& clipboard) const;
   // Writes the CSV to path through a temporary file; false with the reason in error.
   bool SaveList(const QString& path, QString& error) const;
 
  private slots:
-  void cmdClose_Click();
-  void cmdCopy_Click();
-  void cmdSave_Click();
+  void copyToClipboard();
+  void saveToFile();
 
  private:
   void BuildCopyAndSave();

@@ -9,18 +9,15 @@
 
 namespace velmora {
 
-class frmHelp : public FixedDialog {
+class KeysWindow : public FixedDialog {
   Q_OBJECT
 
  public:
-  explicit frmHelp(double twipsPerPixel, QWidget* parent = nullptr);
+  explicit KeysWindow(double twipsPerPixel, QWidget* parent = nullptr);
 
   // The thirteen captions from top to bottom.
   std::vector<QLabel*> labels;
-  QPushButton* cmdClose = nullptr;
-
- private slots:
-  void cmdClose_Click();
+  QPushButton* closeButton = nullptr;
 };
 
 }  // namespace velmora

@@ -9,11 +9,11 @@
 
 namespace velmora {
 
-class CanvasWidget : public QWidget {
+class BoardCanvas : public QWidget {
   Q_OBJECT
 
  public:
-  CanvasWidget(Canvas& canvas, QWidget* parent);
+  BoardCanvas(Canvas& canvas, QWidget* parent);
 
   Canvas& canvas() { return canvas_; }
 

@@ -1,4 +1,4 @@
-#include "app/canvas_widget.h"
+#include "app/board_canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,17 +8,17 @@
 
 namespace velmora {
 
-CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+BoardCanvas::BoardCanvas(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
 }
 
-void CanvasWidget::SetTwipsPerPixel(double twipsPerLogicalPixel) {
+void BoardCanvas::SetTwipsPerPixel(double twipsPerLogicalPixel) {
   twipsPerLogicalPixel_ = twipsPerLogicalPixel;
   canvas_.SetTwipsPerPixel(twipsPerLogicalPixel / devicePixelRatioF());
 }
 
-void CanvasWidget::SetTwipsGeometry(const TwipsRect& twips) {
+void BoardCanvas::SetTwipsGeometry(const TwipsRect& twips) {
   const double t = twipsPerLogicalPixel_;
   const auto px = [t](float value) { return static_cast<int>(RoundHalfEven(value / t)); };
   const QRect rect(px(twips.left), px(twips.top), std::max(1, px(twips.width)),
@@ -30,12 +30,12 @@ void CanvasWidget::SetTwipsGeometry(const TwipsRect& twips) {
   update();
 }
 
-QPointF CanvasWidget::ToTwips(QPointF pixels) const {
+QPointF BoardCanvas::ToTwips(QPointF pixels) const {
   const double t = twipsPerLogicalPixel_;
   return QPointF(pixels.x() * t, pixels.y() * t);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent* event) {
+void BoardCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // The image holds device pixels; marked with its ratio it is drawn one to one.
   QImage image = canvas_.Image();
@@ -47,23 +47,23 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
       QRectF(target.x() * r, target.y() * r, target.width() * r, target.height() * r));
 }
 
-void CanvasWidget::mousePressEvent(QMouseEvent* event) {
+void BoardCanvas::mousePressEvent(QMouseEvent* event) {
   emit mousePressed(event->button(), event->modifiers(), ToTwips(event->position()));
 }
 
-void CanvasWidget::mouseMoveEvent(QMouseEvent* event) {
+void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMoved(event->buttons(), event->modifiers(), ToTwips(event->position()));
 }
 
-void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
+void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
   emit mouseReleased(event->button(), event->modifiers(), ToTwips(event->position()));
 }
 
-void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
   emit mouseDoubleClicked(event->button(), event->modifiers(), ToTwips(event->position()));
 }
 
-void CanvasWidget::wheelEvent(QWheelEvent* event) {
+void BoardCanvas::wheelEvent(QWheelEvent* event) {
   emit wheelTurned(event->angleDelta(), ToTwips(event->position()));
   event->accept();
 }

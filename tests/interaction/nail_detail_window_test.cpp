@@ -1,4 +1,4 @@
-#include "interaction/frm_nail_detail.h"
+#include "interaction/nail_detail_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,29 +45,29 @@ class FrmNailDetailTest : public QObject {
 
  private slots:
   void copyPutsTheLinesAndTheCsvOnTheClipboard() {
-    frmNailDetail window(15);
+    NailDetailWindow window(15);
     window.Fill(GroundDetail());
     QClipboard& clipboard = *QGuiApplication::clipboard();
     clipboard.clear();
-    window.cmdCopy->click();
+    window.copyButton->click();
     const QMimeData* data = clipboard.mimeData();
     QVERIFY(data);
-    QCOMPARE(data->text(), ListLines(*window.lstDetail).join('\n') + '\n');
+    QCOMPARE(data->text(), ListLines(*window.detailList).join('\n') + '\n');
     QCOMPARE(QString::fromUtf8(data->data("text/csv")).split('\n', Qt::SkipEmptyParts), kGroundCsv);
   }
 
   void ctrlCCopiesAsTheButtonDoes() {
-    frmNailDetail window(15);
+    NailDetailWindow window(15);
     window.Fill(GroundDetail());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), ListLines(*window.lstDetail).join('\n') + '\n');
+    QCOMPARE(QGuiApplication::clipboard()->text(), ListLines(*window.detailList).join('\n') + '\n');
   }
 
   void saveWritesTheCsvRowForRow() {
-    frmNailDetail window(15);
+    NailDetailWindow window(15);
     window.Fill(GroundDetail());
     QTemporaryDir dir;
     const QString path = dir.filePath("gnd.csv");
@@ -82,15 +82,15 @@ class FrmNailDetailTest : public QObject {
   }
 
   void buttonsLeaveCloseWhereItWas() {
-    frmNailDetail window(15);
-    QCOMPARE(window.cmdClose->geometry(), QRect(48, 328, 137, 33));
-    QVERIFY(window.cmdClose->isDefault());
-    QCOMPARE(window.cmdCopy->text(), QString("&Copy"));
-    QCOMPARE(window.cmdSave->text(), QString("Save..."));
-    QVERIFY(window.cmdCopy->geometry().top() >= window.cmdClose->geometry().bottom());
-    QVERIFY(window.rect().contains(window.cmdSave->geometry()));
+    NailDetailWindow window(15);
+    QCOMPARE(window.closeButton->geometry(), QRect(48, 328, 137, 33));
+    QVERIFY(window.closeButton->isDefault());
+    QCOMPARE(window.copyButton->text(), QString("&Copy"));
+    QCOMPARE(window.saveButton->text(), QString("Save..."));
+    QVERIFY(window.copyButton->geometry().top() >= window.closeButton->geometry().bottom());
+    QVERIFY(window.rect().contains(window.saveButton->geometry()));
   }
 };
 
 QTEST_MAIN(FrmNailDetailTest)
-#include "frm_nail_detail_test.moc"
+#include "nail_detail_window_test.moc"

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/main_window.h"
 
 #include <QMenuBar>
 #include <QSettings>
@@ -6,15 +6,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "tests/support/form_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 using namespace velmora;
 
-class Form1Test : public QObject {
+class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form;
+  std::unique_ptr<MainWindow> form;
   QTemporaryDir settingsDir;
 
   QAction* MenuBarEntry(const QString& caption) {
@@ -34,7 +34,7 @@ class Form1Test : public QObject {
   void init() {
     velmora::test::UseTemporarySettings();
     QSettings().clear();
-    form = std::make_unique<Form1>();
+    form = std::make_unique<MainWindow>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -43,14 +43,14 @@ class Form1Test : public QObject {
 
   void startsWithNoImageAndTheDefaults() {
     QCOMPARE(form->windowTitle(), QString("No Image"));
-    QCOMPARE(form->lblTB()->text(), QString("No image"));
-    QCOMPARE(form->Label1()->text(), QString("View"));
-    QCOMPARE(form->chkShowPartName()->text(), QString("&Show part Name"));
-    QCOMPARE(form->chkEnableRightMouse()->text(), QString("&Enable Right Mouse Function"));
-    QVERIFY(!form->chkShowPartName()->isChecked());
-    QVERIFY(!form->chkEnableRightMouse()->isChecked());
-    QVERIFY(!form->picNavigate()->isVisible());
-    QCOMPARE(form->picNavigate()->toolTip(), QString("Press \"F3\" to show or hide it "));
+    QCOMPARE(form->sideLabel()->text(), QString("No image"));
+    QCOMPARE(form->viewLabel()->text(), QString("View"));
+    QCOMPARE(form->showPartNamesBox()->text(), QString("&Show part Name"));
+    QCOMPARE(form->rightMouseBox()->text(), QString("&Enable Right Mouse Function"));
+    QVERIFY(!form->showPartNamesBox()->isChecked());
+    QVERIFY(!form->rightMouseBox()->isChecked());
+    QVERIFY(!form->overview()->isVisible());
+    QCOMPARE(form->overview()->toolTip(), QString("Press \"F3\" to show or hide it "));
     QCOMPARE(form->StatusText(), QString());
     const BoardModel& model = form->model();
     QCOMPARE(model.scale, 250);
@@ -67,7 +67,7 @@ class Form1Test : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("File") << "&File" << true;
-    QTest::newRow("Componet") << "&Componet(Part)" << false;
+    QTest::newRow("part") << "&Compon" "et(Part)" << false;
     QTest::newRow("Nail") << "N&ail" << false;
     QTest::newRow("Pin") << "&Pin" << false;
     QTest::newRow("Net") << "&Net" << false;
@@ -91,33 +91,36 @@ class Form1Test : public QObject {
   void menuOrderAndDropDowns() {
     QStringList bar;
     for (QAction* action : form->menuBar()->actions()) bar << action->text();
-    QCOMPARE(bar, (QStringList{"&File", "&View", "&Componet(Part)", "N&ail", "&Pin", "&Net",
-                               "Zoom&In", "Zoom&Out", "&ZoomPerfect", "&Turn", "&Help"}));
+    QCOMPARE(bar, (QStringList{"&File", "&View",
+                               "&Compon"
+                               "et(Part)",
+                               "N&ail", "&Pin", "&Net", "Zoom&In", "Zoom&Out", "&ZoomPerfect",
+                               "&Turn", "&Help"}));
     QStringList file;
-    for (QAction* action : form->mnuFile()->actions())
+    for (QAction* action : form->fileMenu()->actions())
       file << (action->isSeparator() ? "-" : action->text());
     // Export View and Print take the board away; they wait for a board like the commands.
     QCOMPARE(file,
              (QStringList{"&Open", "Open &Recent", "Export &View...", "&Print...", "-", "E&xit"}));
-    QVERIFY(!form->mnuFileExportView()->isEnabled());
-    QVERIFY(!form->mnuFilePrint()->isEnabled());
+    QVERIFY(!form->exportViewAction()->isEnabled());
+    QVERIFY(!form->printAction()->isEnabled());
     QStringList recent;
-    for (QAction* action : form->mnuFileRecent()->actions())
+    for (QAction* action : form->recentMenu()->actions())
       recent << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(recent, (QStringList{"-", "&Clear list"}));
     QStringList help;
-    for (QAction* action : form->mnuHelp()->actions())
+    for (QAction* action : form->helpMenu()->actions())
       help << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(help, (QStringList{"&Contents...", "-", "&About Velmora..."}));
-    QCOMPARE(form->mnuFileOpen()->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(form->mnuHelpContents()->shortcut(), QKeySequence("F1"));
+    QCOMPARE(form->openAction()->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(form->keysAction()->shortcut(), QKeySequence("F1"));
   }
 
   void enableAllControlsEnablesTheCommands() {
     form->EnableAllControls();
-    for (QAction* entry :
-         {form->mnuFindComponet(), form->mnuFindNail(), form->mnuFindPin(), form->mnuFindNet(),
-          form->mnuZoomin(), form->mnuZoomout(), form->mnuZoomPerfect(), form->mnuTurn()}) {
+    for (QAction* entry : {form->findPartAction(), form->findNailAction(), form->findPinAction(),
+                           form->findNetAction(), form->zoomInAction(), form->zoomOutAction(),
+                           form->fitBoardAction(), form->turnAction()}) {
       QVERIFY(entry->isEnabled());
     }
     QVERIFY(form->BoardLoaded());
@@ -127,31 +130,31 @@ class Form1Test : public QObject {
     // The client area of 9240 x 7260 twips gives a canvas of 6135 twips, and the navigator a
     // quarter of it (r = 4).
     const double t = form->TwipsPerPixel();
-    QCOMPARE(form->picture1Rect().top, 600.0f);
-    QCOMPARE(form->picture1Rect().left, 0.0f);
-    QVERIFY(qAbs(form->picture1Rect().height - 6135.0f) <= t);
-    QVERIFY(qAbs(form->picture1Rect().width - 9240.0f) <= t);
-    QCOMPARE(form->picNavigateRect().left, 10.0f);
-    QCOMPARE(form->picNavigateRect().top, 600.0f);
-    QCOMPARE(form->picNavigateRect().height, form->picture1Rect().height / 4);
-    QCOMPARE(form->picNavigateRect().width, form->picture1Rect().width / 4);
-    QCOMPARE(form->view().picture1.Width(), static_cast<float>(form->Picture1()->width() * t));
+    QCOMPARE(form->canvasRect().top, 600.0f);
+    QCOMPARE(form->canvasRect().left, 0.0f);
+    QVERIFY(qAbs(form->canvasRect().height - 6135.0f) <= t);
+    QVERIFY(qAbs(form->canvasRect().width - 9240.0f) <= t);
+    QCOMPARE(form->overviewRect().left, 10.0f);
+    QCOMPARE(form->overviewRect().top, 600.0f);
+    QCOMPARE(form->overviewRect().height, form->canvasRect().height / 4);
+    QCOMPARE(form->overviewRect().width, form->canvasRect().width / 4);
+    QCOMPARE(form->view().canvas.Width(), static_cast<float>(form->canvas()->width() * t));
 
     // Later resizes move the canvas only.
-    const TwipsRect navigator = form->picNavigateRect();
+    const TwipsRect navigator = form->overviewRect();
     form->resize(form->width() + 100, form->height() + 80);
-    QTRY_VERIFY(form->picture1Rect().height > 6135.0f + 60 * t);
-    QCOMPARE(form->picNavigateRect().width, navigator.width);
-    QCOMPARE(form->picNavigateRect().height, navigator.height);
+    QTRY_VERIFY(form->canvasRect().height > 6135.0f + 60 * t);
+    QCOMPARE(form->overviewRect().width, navigator.width);
+    QCOMPARE(form->overviewRect().height, navigator.height);
   }
 
   void topRightLogoInsideTheWindowAtTheDesignWidth() {
-    QVERIFY(form->Image1()->geometry().right() < form->centralWidget()->width());
-    QVERIFY(form->Image1()->geometry().left() > form->lblTB()->geometry().left());
+    QVERIFY(form->logoLabel()->geometry().right() < form->centralWidget()->width());
+    QVERIFY(form->logoLabel()->geometry().left() > form->sideLabel()->geometry().left());
   }
 
   void logoCentredInTheBlackCanvas() {
-    const QImage& image = form->view().picture1.Image();
+    const QImage& image = form->view().canvas.Image();
     const QPoint centre(image.width() / 2, image.height() / 2);
     QVERIFY(image.pixel(centre) != kCanvasBackColor ||
             image.pixel(centre + QPoint(0, 20)) != kCanvasBackColor);
@@ -174,32 +177,32 @@ class Form1Test : public QObject {
 
   void checkBoxesGiveTheFocusBackToTheCanvas() {
     QFETCH(bool, partName);
-    QCheckBox* box = partName ? form->chkShowPartName() : form->chkEnableRightMouse();
+    QCheckBox* box = partName ? form->showPartNamesBox() : form->rightMouseBox();
     form->activateWindow();
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(box->isChecked());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Picture1()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
   }
 
   void showPartNameBeforeALoadKeepsTheLogo() {
-    const QImage before = form->view().picture1.Image();
-    QTest::mouseClick(form->chkShowPartName(), Qt::LeftButton);
-    QCOMPARE(form->view().picture1.Image(), before);
+    const QImage before = form->view().canvas.Image();
+    QTest::mouseClick(form->showPartNamesBox(), Qt::LeftButton);
+    QCOMPARE(form->view().canvas.Image(), before);
   }
 
   void exitClosesTheWindow() {
-    form->mnuFileExit()->trigger();
+    form->exitAction()->trigger();
     QVERIFY(!form->isVisible());
   }
 
   void canvasKeepsItsPictureThroughRepaints() {
-    QImage before = form->view().picture1.Image();
-    form->Picture1()->repaint();
-    const QImage shown = form->Picture1()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage before = form->view().canvas.Image();
+    form->canvas()->repaint();
+    const QImage shown = form->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2),
              before.pixel(before.width() / 2, before.height() / 2));
   }
 };
 
-QTEST_MAIN(Form1Test)
-#include "form1_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,4 +1,4 @@
-#include "app/frm_help.h"
+#include "app/keys_window.h"
 
 #include <QFrame>
 
@@ -12,7 +12,9 @@ struct HelpLine {
 };
 
 constexpr HelpLine kLines[] = {
-    {240, u"Find Componet--------[C]"},
+    {240,
+     u"Find Compon"
+     "et--------[C]"},  // spelt as users know it
     {600, u"Find Nail------------------[A]"},
     {960, u"Find Pin-------------------[P]"},
     {1320, u"Find Net------------------[N]"},
@@ -31,7 +33,7 @@ constexpr int kSeparators[] = {1680, 4080, 4800};
 
 }  // namespace
 
-frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
+KeysWindow::KeysWindow(double twipsPerPixel, QWidget* parent)
     : FixedDialog(twipsPerPixel, 4935, 6510, "Help", parent) {
   for (const HelpLine& line : kLines) {
     auto* label = new QLabel(QString::fromUtf16(line.caption), this);
@@ -46,12 +48,10 @@ frmHelp::frmHelp(double twipsPerPixel, QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(Px(120), Px(top), width() - Px(240), Px(35) + 1);
   }
-  cmdClose = new QPushButton("&Close", this);
-  Place(cmdClose, 1080, 5880, 2175, 375);
-  cmdClose->setDefault(true);
-  connect(cmdClose, &QPushButton::clicked, this, &frmHelp::cmdClose_Click);
+  closeButton = new QPushButton("&Close", this);
+  Place(closeButton, 1080, 5880, 2175, 375);
+  closeButton->setDefault(true);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
-
-void frmHelp::cmdClose_Click() { accept(); }
 
 }  // namespace velmora

@@ -2,12 +2,13 @@
 // A main window shown for a test, its questions answered by FakePrompts.
 
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-#include "app/form1.h"
+#include "app/main_window.h"
 #include "tests/support/fake_prompts.h"
 
 namespace velmora::test {
@@ -23,15 +24,30 @@ inline void UseTemporarySettings() {
 
 // Null when the window never came up on the screen. The window starts from empty settings
 // unless keepSettings, when it reads what the last window wrote.
-inline std::unique_ptr<Form1> ShowForm(FakePrompts& prompts, bool keepSettings = false) {
+inline std::unique_ptr<MainWindow> ShowMainWindow(FakePrompts& prompts, bool keepSettings = false) {
   UseTemporarySettings();
   if (!keepSettings) QSettings().clear();
-  auto form = std::make_unique<Form1>();
+  auto form = std::make_unique<MainWindow>();
   form->SetPrompts(&prompts);
   form->show();
   if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
   form->activateWindow();
   return form;
+}
+
+// Waits for the load in progress, if any, to end: true when it ended.
+inline bool WaitForLoad(MainWindow& window) {
+  if (!window.Loading()) return true;
+  QSignalSpy finished(&window, &MainWindow::loadFinished);
+  return finished.wait(120000);
+}
+
+// Opens path as File > Open does and waits for the load to end: true when its board is shown.
+inline bool OpenBoard(MainWindow& window, const QString& path) {
+  QSignalSpy finished(&window, &MainWindow::loadFinished);
+  if (!window.OpenBoardFile(path)) return false;
+  if (finished.isEmpty() && !finished.wait(120000)) return false;
+  return finished.first().first().toBool();
 }
 
 }  // namespace velmora::test

@@ -1,4 +1,4 @@
-#include "search/frm_find.h"
+#include "search/find_dialog.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -10,36 +10,37 @@ class FrmFindTest : public QObject {
 
  private slots:
   void layoutAndCaptions() {
-    frmFind dialog(15);
-    QCOMPARE(dialog.Label1->text(), QString("1's"));
-    QCOMPARE(dialog.Label2->text(), QString("2's"));
-    QCOMPARE(dialog.Label3->text(), QString("3's"));
-    QCOMPARE(dialog.Command1->text(), QString("&OK"));
+    FindDialog dialog(15);
+    QCOMPARE(dialog.firstLabel->text(), QString("1's"));
+    QCOMPARE(dialog.secondLabel->text(), QString("2's"));
+    QCOMPARE(dialog.thirdLabel->text(), QString("3's"));
+    QCOMPARE(dialog.okButton->text(), QString("&OK"));
     QCOMPARE(dialog.size(), QSize(312, 213));  // 4680 x 3195 twips
   }
 
   void enterMovesOnAndOkReturnsTheFields() {
-    frmFind dialog(15);
-    for (QLineEdit* field : {dialog.Text1, dialog.Text2, dialog.Text3}) field->setText("$");
+    FindDialog dialog(15);
+    for (QLineEdit* field : {dialog.firstField, dialog.secondField, dialog.thirdField})
+      field->setText("$");
     QTimer::singleShot(0, &dialog, [&] {
       // A failed check below must not leave the dialog waiting.
       const auto closeAnyway = qScopeGuard([&] {
         if (dialog.isVisible()) dialog.reject();
       });
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text1));
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.firstField));
       // The "$" is selected, so that typing replaces it.
-      QCOMPARE(dialog.Text1->selectedText(), QString("$"));
-      QTest::keyClicks(dialog.Text1, "12");
-      QTest::keyClick(dialog.Text1, Qt::Key_Return);
+      QCOMPARE(dialog.firstField->selectedText(), QString("$"));
+      QTest::keyClicks(dialog.firstField, "12");
+      QTest::keyClick(dialog.firstField, Qt::Key_Return);
       QVERIFY(dialog.isVisible());
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text2));
-      QCOMPARE(dialog.Text2->selectedText(), QString("$"));
-      QTest::keyClick(dialog.Text2, Qt::Key_Enter);
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text3));
-      QTest::keyClick(dialog.Text3, Qt::Key_Return);
-      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Command1));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.secondField));
+      QCOMPARE(dialog.secondField->selectedText(), QString("$"));
+      QTest::keyClick(dialog.secondField, Qt::Key_Enter);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.thirdField));
+      QTest::keyClick(dialog.thirdField, Qt::Key_Return);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.okButton));
       QVERIFY(dialog.isVisible());
-      QTest::keyClick(dialog.Command1, Qt::Key_Space);
+      QTest::keyClick(dialog.okButton, Qt::Key_Space);
     });
     dialog.exec();
     QCOMPARE(dialog.Fields(), (std::array<QString, 3>{"12", "$", "$"}));
@@ -55,15 +56,15 @@ class FrmFindTest : public QObject {
 
   void enterOnTheFocusedOkConfirms() {
     QFETCH(int, key);
-    frmFind dialog(15);
+    FindDialog dialog(15);
     QTimer::singleShot(0, &dialog, [&] {
       const auto closeAnyway = qScopeGuard([&] {
         if (dialog.isVisible()) dialog.reject();
       });
-      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Text1));
-      QTest::keyClicks(dialog.Text1, "28");
-      dialog.Command1->setFocus();
-      QTest::keyClick(dialog.Command1, Qt::Key(key));
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.firstField));
+      QTest::keyClicks(dialog.firstField, "28");
+      dialog.okButton->setFocus();
+      QTest::keyClick(dialog.okButton, Qt::Key(key));
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.Fields()[0], QString("28"));
@@ -79,12 +80,12 @@ class FrmFindTest : public QObject {
 
   void closedFromTheTitleBarReturnsEmptyFields() {
     QFETCH(bool, escape);
-    frmFind dialog(15);
-    dialog.Text1->setText("$");
+    FindDialog dialog(15);
+    dialog.firstField->setText("$");
     QTimer::singleShot(0, &dialog, [&] {
-      QTest::keyClicks(dialog.Text1, "7");
+      QTest::keyClicks(dialog.firstField, "7");
       if (escape) {
-        QTest::keyClick(dialog.Text1, Qt::Key_Escape);
+        QTest::keyClick(dialog.firstField, Qt::Key_Escape);
       } else {
         dialog.close();
       }
@@ -95,4 +96,4 @@ class FrmFindTest : public QObject {
 };
 
 QTEST_MAIN(FrmFindTest)
-#include "frm_find_test.moc"
+#include "find_dialog_test.moc"

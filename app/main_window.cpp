@@ -1,0 +1,730 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+
+#include "app/about_dialog.h"
+#include "app/board_print.h"
+#include "app/elided_label.h"
+#include "app/follow_find.h"
+#include "app/keys_window.h"
+#include "app/load_progress.h"
+#include "app/recent_boards_menu.h"
+#include "app/widget_prompts.h"
+#include "app/window_settings.h"
+#include "interaction/key_map.h"
+#include "interaction/picking.h"
+#include "model/numbers.h"
+#include "search/search_go.h"
+
+namespace velmora {
+
+namespace {
+
+// Client area of the window at start, in twips.
+constexpr float kClientWidth = 9240;
+constexpr float kClientHeight = 7260;
+constexpr float kStartLeft = 165;
+constexpr float kStartTop = 450;
+// The window's height counts its title and menu bars on top of the client area, which the
+// canvas's bottom allowance takes into account.
+constexpr float kFrameAllowanceHeight = 500;
+// The logo at the top right, in twips.
+constexpr float kLogoLeft = 6480;
+constexpr float kLogoWidth = 3900;
+constexpr float kLogoHeight = 555;
+// A frame's time: a drag of the window's edge redraws at most this often.
+constexpr int kResizeRedrawMs = 16;
+
+QLabel* CaptionLabel(const QString& text, double points, QColor color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(SansFont(points, true));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
+  view_.canvas.SetFont(CanvasFont());
+  logo_ = QImage(":/velmora/logo.png");
+
+  setWindowTitle("No Image");
+  setWindowIcon(QIcon(":/velmora/icon.png"));
+  client_ = new QWidget(this);
+  client_->setFont(SansFont(8, false));
+  setCentralWidget(client_);
+  BuildControls();
+  BuildCanvases();
+  BuildMenus();
+  BuildSearchPanel();
+
+  resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
+  move(Px(kStartLeft), Px(kStartTop));
+
+  ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
+  prompts_ = ownPrompts_.get();
+
+  resizeTimer_.setSingleShot(true);
+  resizeTimer_.setInterval(kResizeRedrawMs);
+  connect(&resizeTimer_, &QTimer::timeout, this, &MainWindow::ApplyResize);
+  loadProgressTimer_.setSingleShot(true);
+  connect(&loadProgressTimer_, &QTimer::timeout, this, [this] {
+    loadProgress_->show();
+    QApplication::changeOverrideCursor(Qt::BusyCursor);
+  });
+  connect(&loadJob_, &BoardLoadJob::finished, this, &MainWindow::EndLoad);
+  RestoreWindowSettings();
+
+  setAcceptDrops(true);
+  client_->installEventFilter(this);
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::BuildControls() {
+  showPartNamesBox_ = new QCheckBox("&Show part Name", client_);
+  PlaceTwips(showPartNamesBox_, {120, 0, 1695, 255});
+  rightMouseBox_ = new QCheckBox("&Enable Right Mouse Function", client_);
+  PlaceTwips(rightMouseBox_, {120, 360, 2655, 195});
+  connect(showPartNamesBox_, &QCheckBox::clicked, this, &MainWindow::applyPartNames);
+  connect(rightMouseBox_, &QCheckBox::clicked, this, &MainWindow::focusCanvas);
+
+  viewLabel_ = CaptionLabel("View", 9.75, QColor(0, 0, 0), client_);
+  PlaceTwips(viewLabel_, {3360, 120, 615, 255});
+  sideLabel_ = CaptionLabel("No image", 12, QColor(0, 0, 255), client_);
+  PlaceTwips(sideLabel_, {4080, 120, 1215, 375});
+  logoLabel_ = new QLabel(client_);
+  logoLabel_->setPixmap(QPixmap::fromImage(logo_));
+  logoLabel_->setScaledContents(true);
+  PlaceLogo(kClientWidth);
+
+  statusBar_ = new QStatusBar(client_);
+  statusLabel_ = new ElidedLabel(statusBar_);
+  statusLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusBar_->addWidget(statusLabel_, 1);
+  loadProgress_ = new LoadProgress(statusBar_);
+  statusBar_->addPermanentWidget(loadProgress_);
+  loadProgress_->hide();
+  connect(loadProgress_, &LoadProgress::cancelRequested, this, &MainWindow::CancelLoad);
+  PlaceTwips(statusBar_, statusBarRect_);
+}
+
+void MainWindow::BuildCanvases() {
+  canvas_ = new BoardCanvas(view_.canvas, client_);
+  canvas_->SetTwipsPerPixel(twipsPerPixel_);
+  canvas_->setFocusPolicy(Qt::StrongFocus);
+  canvas_->SetTwipsGeometry(canvasRect_);
+  canvas_->setMouseTracking(true);
+  overview_ = new BoardCanvas(view_.overview, client_);
+  overview_->SetTwipsPerPixel(twipsPerPixel_);
+  overview_->setToolTip("Press \"F3\" to show or hide it ");
+  overview_->SetTwipsGeometry(overviewRect_);
+  overview_->hide();
+  // The canvas comes first in the tab order, then the two options.
+  setTabOrder(canvas_, showPartNamesBox_);
+  setTabOrder(showPartNamesBox_, rightMouseBox_);
+
+  const auto code = [](Qt::MouseButtons buttons) { return static_cast<int>(buttons & 7); };
+  connect(canvas_, &BoardCanvas::mousePressed, this,
+          [this, code](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
+            CanvasMouseDown(code(button), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  connect(canvas_, &BoardCanvas::mouseMoved, this,
+          [this, code](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPointF at) {
+            CanvasMouseMove(code(buttons), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  connect(canvas_, &BoardCanvas::mouseReleased, this,
+          [this, code](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
+            CanvasMouseUp(code(button), ToSingle(at.x()), ToSingle(at.y()));
+          });
+  // Qt reports a double click as press, release, double-click, release: the double-click
+  // stands in for the second press, and the release after it redraws.
+  connect(canvas_, &BoardCanvas::mouseDoubleClicked, this,
+          [this](Qt::MouseButton, Qt::KeyboardModifiers, QPointF) { CanvasDoubleClick(); });
+  connect(canvas_, &BoardCanvas::wheelTurned, this, [this](QPoint delta, QPointF at) {
+    CanvasWheel(delta.y(), ToSingle(at.x()), ToSingle(at.y()));
+  });
+  canvas_->raise();
+  overview_->raise();
+}
+
+void MainWindow::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  const auto entry = [this](QMenu* menu, const char* caption, auto slot, QKeySequence keys = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  fileMenu_ = bar->addMenu("&File");
+  openAction_ = entry(fileMenu_, "&Open", &MainWindow::openBoard, Qt::CTRL | Qt::Key_O);
+  recent_ = new RecentBoardsMenu(fileMenu_->addMenu("Open &Recent"), this);
+  connect(recent_, &RecentBoardsMenu::openRequested, this, &MainWindow::OpenBoardFile);
+  connect(recent_, &RecentBoardsMenu::changed, this, &MainWindow::SaveWindowSettings);
+  // Taking the board away; there is nothing to take before a load.
+  exportViewAction_ = entry(fileMenu_, "Export &View...", &MainWindow::exportView);
+  printAction_ = entry(fileMenu_, "&Print...", &MainWindow::printBoard);
+  for (QAction* action : {exportViewAction_, printAction_}) action->setEnabled(false);
+  fileMenu_->addSeparator();
+  exitAction_ = entry(fileMenu_, "E&xit", &MainWindow::exitProgram);
+
+  // The command entries sit on the bar itself, act when clicked, and wait for a board.
+  const auto command = [this, bar](const QString& caption, auto slot) {
+    QAction* action = bar->addAction(caption);
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  findPartAction_ = command("&" + kPartCaption, &MainWindow::findPart);
+  findNailAction_ = command("N&ail", &MainWindow::findNail);
+  findPinAction_ = command("&Pin", &MainWindow::findPin);
+  findNetAction_ = command("&Net", &MainWindow::findNet);
+  zoomInAction_ = command("Zoom&In", &MainWindow::zoomIn);
+  zoomOutAction_ = command("Zoom&Out", &MainWindow::zoomOut);
+  fitBoardAction_ = command("&ZoomPerfect", &MainWindow::fitBoard);
+  turnAction_ = command("&Turn", &MainWindow::turnBoard);
+
+  helpMenu_ = bar->addMenu("&Help");
+  keysAction_ = entry(helpMenu_, "&Contents...", &MainWindow::showKeys, Qt::Key_F1);
+  helpMenu_->addSeparator();
+  aboutAction_ = entry(helpMenu_, "&About Velmora...", &MainWindow::showAbout);
+}
+
+void MainWindow::BuildSearchPanel() {
+  // The View menu stands between File and the command entries.
+  viewMenu_ = new QMenu("&View", this);
+  menuBar()->insertMenu(findPartAction_, viewMenu_);
+  searchAction_ = viewMenu_->addAction("&Search");
+  searchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(searchAction_, &QAction::triggered, this, &MainWindow::showSearch);
+  searchPanel_ = new SearchPanel(this);
+  searchPanel_->SetCanvas(canvas_);
+  connect(searchPanel_, &SearchPanel::entryActivated, this, &MainWindow::goToSearchEntry);
+  RestoreSearchPanelState(*this, *searchPanel_);
+}
+
+QMenu* MainWindow::recentMenu() const { return recent_->menu(); }
+
+QAction* MainWindow::clearRecentAction() const { return recent_->clearAction(); }
+
+const QStringList& MainWindow::RecentBoards() const { return recent_->Boards(); }
+
+QWidget* MainWindow::loadProgress() const { return loadProgress_; }
+
+QPushButton* MainWindow::cancelLoadButton() const { return loadProgress_->cancelButton(); }
+
+int MainWindow::Px(float twips) const {
+  return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
+}
+
+void MainWindow::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
+  QSize size(Px(rect.width), Px(rect.height));
+  // Captions are never cut off: our fonts are wider than the ones the layout was drawn for.
+  if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
+    if (widget != logoLabel_) size = size.expandedTo(widget->sizeHint());
+  }
+  widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
+}
+
+QString MainWindow::StatusText() const { return statusLabel_->WholeText(); }
+
+void MainWindow::SetStatusText(const QString& text) { statusLabel_->SetWholeText(text); }
+
+void MainWindow::RefreshCanvases() {
+  canvas_->update();
+  overview_->update();
+}
+
+BoardModel& MainWindow::Model() {
+  pan_.Settle(model_);
+  // Whoever asks for the board may change what the layer shows: only pans may reuse it.
+  view_.layer.Drop();
+  return model_;
+}
+
+void MainWindow::RedrawBoard() {
+  // After anything but a drag, the layer may show what is no longer so.
+  view_.layer.Drop();
+  DrawBoard();
+}
+
+void MainWindow::DrawBoard() {
+  pan_.Settle(model_);
+  velmora::RedrawBoard(model_, view_.canvas, view_.overview, view_.boardImage,
+                       showPartNamesBox_->isChecked());
+  RefreshCanvases();
+}
+
+void MainWindow::EnableAllControls() {
+  // Controls are enabled once, by the first load: from then on there is a board.
+  boardLoaded_ = true;
+  for (QWidget* widget : client_->findChildren<QWidget*>()) widget->setEnabled(true);
+  for (QAction* action : findChildren<QAction*>()) action->setEnabled(true);
+  for (QAction* action : menuBar()->actions()) action->setEnabled(true);
+}
+
+void MainWindow::LayOutControls() {
+  if (!resizeFrom_) resizeFrom_ = QSizeF(view_.canvas.Width(), view_.canvas.Height());
+  const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
+  const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
+  LayOutCanvas(formWidth, formHeight, statusBarRect_.height, canvasRect_);
+  canvas_->SetTwipsGeometry(canvasRect_);
+  // The status bar keeps to the bottom edge at full width, as a docked bar does.
+  statusBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - statusBarRect_.height;
+  statusBarRect_.width = formWidth;
+  PlaceTwips(statusBar_, statusBarRect_);
+  PlaceLogo(formWidth);
+  if (PlaceNavigator(canvasRect_, overviewRect_)) {
+    overview_->SetTwipsGeometry(overviewRect_);
+    DrawLogo(view_.canvas, logo_);
+    canvas_->update();
+  }
+  if (!resizeTimer_.isActive()) resizeTimer_.start();
+}
+
+void MainWindow::ApplyResize() {
+  resizeTimer_.stop();
+  if (!resizeFrom_) return;
+  const QSizeF from = *resizeFrom_;
+  resizeFrom_.reset();
+  const float w = view_.canvas.Width();
+  const float h = view_.canvas.Height();
+  if (from == QSizeF(w, h)) return;
+  if (BoardLoaded()) {
+    ShiftAll(Model(), ToSingle((w - from.width()) / 2), ToSingle((h - from.height()) / 2));
+    RedrawBoard();
+  } else {
+    view_.canvas.Cls();
+    DrawLogo(view_.canvas, logo_);
+    canvas_->update();
+  }
+}
+
+void MainWindow::PlaceLogo(float formWidth) {
+  // Kept inside the window's right edge, never further left than the side label's end.
+  const float left = std::max(5340.0f, std::min(kLogoLeft, formWidth - kLogoWidth));
+  PlaceTwips(logoLabel_, {left, 0, kLogoWidth, kLogoHeight});
+}
+
+void MainWindow::SaveWindowSettings() {
+  QSettings settings;
+  WriteWindowSettings(settings,
+                      {saveGeometry(), isMaximized(), lastFolder_, showPartNamesBox_->isChecked(),
+                       rightMouseBox_->isChecked(), recent_->Boards()});
+  // The search panel keeps its own place beside these.
+  SaveSearchPanelState(*this, *searchPanel_);
+}
+
+void MainWindow::RestoreWindowSettings() {
+  QSettings settings;
+  const WindowSettings values = ReadWindowSettings(settings);
+  if (!values.geometry.isEmpty()) restoreGeometry(values.geometry);
+  // Never larger than the screen, never off it: screens change between runs.
+  if (const QScreen* shown = screen())
+    setGeometry(FitOnScreen(geometry(), shown->availableGeometry()));
+  if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  showPartNamesBox_->setChecked(values.showPartName);
+  rightMouseBox_->setChecked(values.rightMouse);
+  lastFolder_ = values.lastFolder;
+  recent_->SetBoards(values.recent);
+}
+
+bool MainWindow::OpenBoardFile(const QString& path) {
+  if (!QFileInfo(path).isFile()) {
+    prompts_->ShowMessage("Can't find the File\n" + QDir::toNativeSeparators(path),
+                          Prompts::Icon::Critical);
+    return false;
+  }
+  return LoadBoard(path);
+}
+
+bool MainWindow::LoadBoard(const QString& requested) {
+  if (Loading()) return false;
+  const QString path =
+      requested.isEmpty() ? QCoreApplication::applicationDirPath() + "/Nt1.vz" : requested;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  loadJob_.Start(path, view_.canvas.Width(), view_.canvas.Height(), Model());
+  emit loadStarting(path);
+  if (loadProgressDelay_ <= 0) {
+    loadProgressTimer_.stop();
+    loadProgress_->show();
+  } else {
+    loadProgressTimer_.start(loadProgressDelay_);
+  }
+  return true;
+}
+
+void MainWindow::CancelLoad() { loadJob_.Cancel(); }
+
+void MainWindow::EndLoad() {
+  loadProgressTimer_.stop();
+  loadProgress_->hide();
+  QApplication::restoreOverrideCursor();
+  LoadResult result = loadJob_.TakeResult();
+  const bool shown = result.board.has_value();
+  if (shown) {
+    ShowLoadedBoard(std::move(result));
+  } else if (!result.cancelled) {
+    prompts_->ShowMessage(result.error, Prompts::Icon::Critical);
+  }
+  emit loadFinished(shown);
+}
+
+void MainWindow::ShowLoadedBoard(LoadResult&& result) {
+  sideLabel_->setText(SideCaption(true));
+  setWindowTitle(result.path);
+  // The board is centred on the canvas as it now stands: resizes before this are settled.
+  resizeFrom_.reset();
+  PresentBoard(Model(), view_, std::move(*result.board), showPartNamesBox_->isChecked());
+  // Nothing of the board before may answer a search or a click.
+  searchPanel_->Forget();
+  pickIndex_.Reset();
+  // Once the first picture is on the screen: the search panel's copy of the board, and the grids
+  // of the side shown, ready for the first click. A later load does its own.
+  QTimer::singleShot(0, this, [this, load = ++loads_] {
+    if (load != loads_) return;
+    const BoardModel& board = Model();
+    searchPanel_->SetBoard(board);
+    pickIndex_.Pins(board, board.showingTop);
+    pickIndex_.Nails(board, board.showingTop);
+  });
+  SetStatusText(QString());
+  overview_->show();
+  RefreshCanvases();
+  EnableAllControls();
+  // After the enabling, which would wake greyed entries of the list too.
+  lastFolder_ = QFileInfo(result.path).absolutePath();
+  recent_->Remember(result.path);
+  canvas_->setFocus();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile() &&
+      urls.front().toLocalFile().endsWith(".vz", Qt::CaseInsensitive)) {
+    event->acceptProposedAction();
+  }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  OpenBoardFile(urls.front().toLocalFile());
+}
+
+void MainWindow::TranslateAll(float dx, float dy) {
+  // The records move when something reads them (see Model), so that a drag frame of a large
+  // board costs what the canvas shows.
+  pan_.Add(model_, dx, dy);
+  const DrawOffset offset{pan_.OffsetX(), pan_.OffsetY()};
+  const float w = view_.canvas.Width();
+  const float h = view_.canvas.Height();
+  RedrawPanned(model_, view_, showPartNamesBox_->isChecked(), offset,
+               [&] { return pickIndex_.PinsOnCanvas(model_, w, h, offset.x, offset.y); });
+  RefreshCanvases();
+}
+
+void MainWindow::ZoomAboutCentre(float factor) {
+  ScaleAbout(Model(), factor, view_.canvas.Width() / 2, view_.canvas.Height() / 2);
+  RedrawBoard();
+}
+
+void MainWindow::ShowSide() { sideLabel_->setText(SideCaption(Model().showingTop)); }
+
+void MainWindow::TurnOver() {
+  MirrorBoard(Model(), view_.canvas.Width());
+  ShowSide();
+}
+
+void MainWindow::BringIntoView(const FindTarget& target) {
+  velmora::BringIntoView(Model(), view_.canvas.Width(), view_.canvas.Height(), target);
+  ShowSide();
+  RedrawBoard();
+}
+
+void MainWindow::ApplyFindOutcome(const FindOutcome& outcome) {
+  if (outcome.status) SetStatusText(*outcome.status);
+  // The view follows as the command line's does, so both show the same picture.
+  if (!FollowFind(Model(), view_.canvas.Width(), view_.canvas.Height(), outcome)) return;
+  ShowSide();
+  RedrawBoard();
+}
+
+void MainWindow::openBoard() {
+  const std::optional<QString> path = prompts_->ChooseOpenFile({"*.vz (*.vz)", "*.* (*)"});
+  if (path) OpenBoardFile(*path);
+}
+
+ShownView MainWindow::ShownNow() {
+  ShownView shown{Model(), view_, showPartNamesBox_->isChecked(), std::nullopt};
+  if (overview_->isVisible()) {
+    // Both canvases are drawn at device pixels.
+    const double ratio = canvas_->devicePixelRatioF();
+    shown.navigatorAt = QPoint(qRound(Px(overviewRect_.left - canvasRect_.left) * ratio),
+                               qRound(Px(overviewRect_.top - canvasRect_.top) * ratio));
+  }
+  return shown;
+}
+
+bool MainWindow::ExportViewTo(const QString& path) {
+  QString error;
+  if (velmora::ExportViewTo(ShownNow(), path, error)) return true;
+  prompts_->ShowMessage(error, Prompts::Icon::Critical);
+  return false;
+}
+
+void MainWindow::exportView() {
+  if (!BoardLoaded()) return;
+  const std::optional<QString> path = prompts_->ChooseSaveFile(
+      {"PNG picture (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"});
+  if (path) ExportViewTo(*path);
+}
+
+void MainWindow::printBoard() {
+  if (BoardLoaded()) ShowPrintPreview();
+}
+
+void MainWindow::ShowPrintPreview() {
+  velmora::ShowPrintPreview(this, Model(), showPartNamesBox_->isChecked(), windowTitle());
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::findPart() { ApplyFindOutcome(FindComponent(Model(), *prompts_)); }
+
+void MainWindow::findNail() { ApplyFindOutcome(FindNail(Model(), *prompts_)); }
+
+void MainWindow::findPin() { ApplyFindOutcome(FindPin(Model(), *prompts_)); }
+
+void MainWindow::findNet() { ApplyFindOutcome(FindNet(Model(), *prompts_)); }
+
+void MainWindow::zoomIn() { ZoomAboutCentre(2); }
+
+void MainWindow::zoomOut() { ZoomAboutCentre(0.5f); }
+
+void MainWindow::fitBoard() {
+  ZoomPerfect(Model(), view_.canvas.Width(), view_.canvas.Height());
+  RedrawBoard();
+}
+
+void MainWindow::turnBoard() {
+  TurnOver();
+  RedrawBoard();
+}
+
+void MainWindow::showSearch() { searchPanel_->ShowAndFocus(); }
+
+void MainWindow::goToSearchEntry(const SearchEntry& entry) {
+  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(Model(), entry));
+}
+
+void MainWindow::applyPartNames() {
+  // Before a board is loaded there is nothing to redraw, and the logo stays.
+  if (BoardLoaded()) RedrawBoard();
+  canvas_->setFocus();
+}
+
+void MainWindow::focusCanvas() { canvas_->setFocus(); }
+
+void MainWindow::toggleOverview() { overview_->setVisible(!overview_->isVisible()); }
+
+void MainWindow::CanvasMouseDown(int button, float x, float y) {
+  if (!BoardLoaded()) return;
+  mouse_.downX = x;
+  mouse_.downY = y;
+  mouse_.rubberBandDrawn = false;
+  mouse_.downButton = static_cast<std::int16_t>(button);
+  // A pan is measured from here even when no move event came before the press (touch, tablets).
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
+  view_.savedImage = view_.canvas.Image();
+  // From now on Cls clears back to the board as it was at the press.
+  if (button == 2) view_.canvas.SetPicture(view_.savedImage);
+}
+
+void MainWindow::CanvasMouseMove(int buttons, float x, float y) {
+  if (!BoardLoaded()) return;
+  if (buttons == 1) {
+    TranslateAll(x - mouse_.lastMouseX, y - mouse_.lastMouseY);
+  } else if (buttons == 2) {
+    view_.canvas.Cls();
+    view_.canvas.Box(mouse_.downX, mouse_.downY, x, y, view_.canvas.ForeColor());
+    mouse_.rubberBandDrawn = true;
+    canvas_->update();
+  }
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
+}
+
+void MainWindow::CanvasMouseUp(int button, float x, float y) {
+  if (!BoardLoaded()) return;
+  // The board as it was at the press served the drag box; the gesture ends here.
+  view_.canvas.DropPicture();
+  const float near = ToSingle(kNearPickPixels * twipsPerPixel_);
+  if (button == 1) {
+    if (x == mouse_.downX && y == mouse_.downY) {
+      if (const auto status = PickPinAndNailNear(Model(), x, y, near, &pickIndex_))
+        SetStatusText(*status);
+      if (!AnyPinOrNailListed(Model())) {
+        if (const auto status = PickPart(Model(), x, y)) SetStatusText(*status);
+      }
+      RedrawBoard();
+      return;
+    }
+    // A drag changed where the board lies and nothing else: the layer stays for the next one.
+    DrawBoard();
+    return;
+  }
+  if (mouse_.rubberBandDrawn) {
+    const std::optional<BoxZoom> zoom = RubberBandZoom(mouse_.downX, mouse_.downY, x, y,
+                                                       view_.canvas.Width(), view_.canvas.Height());
+    // A box without width or height zooms nothing; it stays on the canvas until a redraw.
+    if (!zoom) return;
+    ShiftAll(Model(), -zoom->left, -zoom->top);
+    ScaleAbout(Model(), zoom->factor, 0, 0);
+    RedrawBoard();
+    return;
+  }
+  if (rightMouseBox_->isChecked()) {
+    if (const auto status =
+            PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY, near, &pickIndex_))
+      SetStatusText(*status);
+    RedrawBoard();
+    const std::optional<NailDetail> detail = CollectNailDetail(Model());
+    if (!detail) return;
+    prompts_->ShowNailDetail(*detail);
+  }
+  RedrawBoard();
+}
+
+void MainWindow::CanvasDoubleClick() {
+  if (!BoardLoaded()) return;
+  ScaleAbout(Model(), mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
+}
+
+void MainWindow::CanvasWheel(int angleDelta, float x, float y) {
+  if (!BoardLoaded()) return;
+  const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
+  if (steps == 0) return;
+  ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
+  RedrawBoard();
+}
+
+void MainWindow::ShowKeysWindow() {
+  if (!keysWindow_) keysWindow_ = std::make_unique<KeysWindow>(twipsPerPixel_, this);
+  keysWindow_->exec();
+}
+
+void MainWindow::showKeys() {
+  try {
+    ShowKeysWindow();
+  } catch (const std::exception& error) {
+    prompts_->ShowMessage(QString::fromLocal8Bit(error.what()), Prompts::Icon::Information);
+  }
+}
+
+void MainWindow::showAbout() {
+  if (!aboutDialog_) {
+    aboutDialog_ = std::make_unique<AboutDialog>(twipsPerPixel_, this);
+    connect(aboutDialog_.get(), &AboutDialog::systemInfoUnavailable, this, [this] {
+      prompts_->ShowMessage("System Information Is Unavailable At This Time",
+                            Prompts::Icon::Information);
+    });
+  }
+  aboutDialog_->exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (Loading()) {
+    // The load stops first; the window closes once it has.
+    connect(&loadJob_, &BoardLoadJob::finished, this, &QWidget::close, Qt::SingleShotConnection);
+    CancelLoad();
+    event->ignore();
+    return;
+  }
+  SaveWindowSettings();
+  // Closing the main window ends the program at once, secondary windows included.
+  event->accept();
+  QApplication::closeAllWindows();
+  QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (Loading() && HeldBackWhileLoading(watched, event)) return true;
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    LayOutControls();
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    // A key goes first to the focus widget (or the window when nothing has the focus) and then
+    // up the parent chain; the window sees it once, before anyone else.
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != this) first = this;
+    // What is typed into the search panel is text, not a command.
+    if (searchPanel_->isAncestorOf(first)) return QMainWindow::eventFilter(watched, event);
+    if (watched == first && isActiveWindow()) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (HandleBoardKey(key->key(), key->modifiers())) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::HeldBackWhileLoading(QObject* watched, QEvent* event) {
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) CancelLoad();
+      return true;
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop: return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: return widget != cancelLoadButton();
+    default: return false;
+  }
+}
+
+bool MainWindow::HandleBoardKey(int key, Qt::KeyboardModifiers modifiers) {
+  if (!BoardLoaded()) return false;
+  const float w = view_.canvas.Width();
+  const float h = view_.canvas.Height();
+  switch (CommandForKey(key, modifiers)) {
+    case KeyCommand::None: return false;
+    case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;
+    case KeyCommand::PanUpKey: TranslateAll(0, h / 10); break;
+    case KeyCommand::PanRightKey: TranslateAll(-w / 10, 0); break;
+    case KeyCommand::PanDownKey: TranslateAll(0, -h / 10); break;
+    case KeyCommand::ZoomIn: zoomIn(); break;
+    case KeyCommand::ZoomOut: zoomOut(); break;
+    case KeyCommand::Turn: turnBoard(); break;
+    case KeyCommand::FindPin: findPin(); break;
+    case KeyCommand::FindComponent: findPart(); break;
+    case KeyCommand::FindNet: findNet(); break;
+    case KeyCommand::FindNail: findNail(); break;
+    case KeyCommand::ZoomPerfect: fitBoard(); break;
+    case KeyCommand::ToggleNavigator: toggleOverview(); break;
+  }
+  return true;
+}
+
+}  // namespace velmora

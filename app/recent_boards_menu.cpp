@@ -1,0 +1,44 @@
+#include "app/recent_boards_menu.h"
+
+#include <QFileInfo>
+
+#include "app/window_settings.h"
+
+namespace velmora {
+
+RecentBoardsMenu::RecentBoardsMenu(QMenu* menu, QObject* parent)
+    : QObject(parent), menu_(menu), clearAction_(new QAction("&Clear list", this)) {
+  connect(clearAction_, &QAction::triggered, this, [this] {
+    boards_.clear();
+    Rebuild();
+    emit changed();
+  });
+  connect(menu_, &QMenu::aboutToShow, this, &RecentBoardsMenu::Rebuild);
+  Rebuild();
+}
+
+void RecentBoardsMenu::SetBoards(const QStringList& boards) {
+  boards_ = boards;
+  Rebuild();
+}
+
+void RecentBoardsMenu::Remember(const QString& path) {
+  boards_ = AddRecentBoard(boards_, QFileInfo(path).absoluteFilePath());
+  Rebuild();
+  emit changed();
+}
+
+void RecentBoardsMenu::Rebuild() {
+  menu_->clear();
+  for (const QString& path : boards_) {
+    QAction* entry = menu_->addAction(path);
+    entry->setEnabled(QFileInfo(path).isFile());
+    connect(entry, &QAction::triggered, this, [this, path] { emit openRequested(path); });
+  }
+  menu_->addSeparator();
+  menu_->addAction(clearAction_);
+  clearAction_->setEnabled(!boards_.isEmpty());
+  menu_->setEnabled(true);
+}
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#include "interaction/nail_detail_window.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSaveFile>
+
+namespace velmora {
+
+NailDetailWindow::NailDetailWindow(double twipsPerPixel, QWidget* parent)
+    : FixedDialog(twipsPerPixel, 3975, 5520, "Nail Detail", parent) {
+  nailLabel = new QLabel("Label1", this);
+  Place(nailLabel, 120, 120, 1095, 255);
+  netLabel = new QLabel("Label2", this);
+  Place(netLabel, 1440, 120, 2055, 255);
+  detailList = new QListWidget(this);
+  detailList->setSortingEnabled(false);
+  Place(detailList, 120, 600, 3615, 4155);
+  closeButton = new QPushButton("&Close", this);
+  Place(closeButton, 720, 4920, 2055, 495);
+  // Default button: Enter presses it. Esc rejects the dialog, which closes it the same way.
+  closeButton->setDefault(true);
+  closeButton->setAutoDefault(true);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+  BuildCopyAndSave();
+}
+
+void NailDetailWindow::BuildCopyAndSave() {
+  // A row of its own under Close, which keeps its place; the window grows by that row.
+  constexpr int kRowTop = 5520;
+  constexpr int kClientHeight = 6135;
+  setFixedHeight(Px(kClientHeight));
+  copyButton = new QPushButton("&Copy", this);
+  Place(copyButton, 120, kRowTop, 1815, 495);
+  saveButton = new QPushButton("Save...", this);
+  Place(saveButton, 2040, kRowTop, 1815, 495);
+  // Enter stays with Close.
+  for (QPushButton* button : {copyButton, saveButton}) button->setAutoDefault(false);
+  auto* copyKey = new QAction(this);
+  copyKey->setShortcut(QKeySequence::Copy);
+  addAction(copyKey);
+  connect(copyKey, &QAction::triggered, this, &NailDetailWindow::copyToClipboard);
+  connect(copyButton, &QPushButton::clicked, this, &NailDetailWindow::copyToClipboard);
+  connect(saveButton, &QPushButton::clicked, this, &NailDetailWindow::saveToFile);
+}
+
+void NailDetailWindow::Fill(const NailDetail& detail) {
+  nailLabel->setText(detail.nailCaption);
+  netLabel->setText(detail.netCaption);
+  FitToText(netLabel);
+  detailList->clear();
+  detailList->addItems(detail.lines);
+  detail_ = detail;
+}
+
+void NailDetailWindow::CopyList(QClipboard& clipboard) const {
+  auto* data = new QMimeData;
+  data->setText(NailDetailText(detail_));
+  data->setData("text/csv", NailDetailCsv(detail_).toUtf8());
+  clipboard.setMimeData(data);
+}
+
+bool NailDetailWindow::SaveList(const QString& path, QString& error) const {
+  QSaveFile file(path);
+  const QByteArray bytes = NailDetailCsv(detail_).toUtf8();
+  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    return true;
+  }
+  error = "'" + path + "': the list could not be written (" + file.errorString() + ")";
+  return false;
+}
+
+void NailDetailWindow::copyToClipboard() { CopyList(*QGuiApplication::clipboard()); }
+
+void NailDetailWindow::saveToFile() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QString(), detail_.netCaption.mid(4) + ".csv", "CSV (*.csv)");
+  if (path.isEmpty()) return;
+  QString error;
+  if (!SaveList(path, error)) QMessageBox::critical(this, windowTitle(), error);
+}
+
+}  // namespace velmora
