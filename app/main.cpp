@@ -74,12 +74,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   IdentifyApplication();
 
-  velmora::MainWindow form;
-  form.show();
+  velmora::MainWindow window;
+  window.show();
   if (!arguments.isEmpty()) {
     // Once the window is laid out, the file opens as File > Open would open it.
     const QString path = arguments.front();
-    QTimer::singleShot(0, &form, [&form, path] { form.OpenBoardFile(path); });
+    QTimer::singleShot(0, &window, [&window, path] { window.OpenBoardFile(path); });
   }
   return app.exec();
 }

@@ -54,12 +54,17 @@ QLabel* CaptionLabel(const QString& text, double points, QColor color, QWidget* 
   return label;
 }
 
+double ScreenTwipsPerPixel() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  twipsPerPixel_ = velmora::TwipsPerPixel(screen ? screen->logicalDotsPerInchY() : 96.0);
-  view_.canvas.SetFont(CanvasFont());
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      twipsPerPixel_(ScreenTwipsPerPixel()),
+      board_(twipsPerPixel_, [this] { RefreshCanvases(); }) {
   logo_ = QImage(":/velmora/logo.png");
 
   setWindowTitle("No Image");
@@ -81,11 +86,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resizeTimer_.setSingleShot(true);
   resizeTimer_.setInterval(kResizeRedrawMs);
   connect(&resizeTimer_, &QTimer::timeout, this, &MainWindow::ApplyResize);
-  loadProgressTimer_.setSingleShot(true);
-  connect(&loadProgressTimer_, &QTimer::timeout, this, [this] {
-    loadProgress_->show();
-    QApplication::changeOverrideCursor(Qt::BusyCursor);
-  });
   connect(&loadJob_, &BoardLoadJob::finished, this, &MainWindow::EndLoad);
   RestoreWindowSettings();
 
@@ -101,6 +101,8 @@ void MainWindow::BuildControls() {
   PlaceTwips(showPartNamesBox_, {120, 0, 1695, 255});
   rightMouseBox_ = new QCheckBox("&Enable Right Mouse Function", client_);
   PlaceTwips(rightMouseBox_, {120, 360, 2655, 195});
+  connect(showPartNamesBox_, &QCheckBox::toggled, this,
+          [this](bool show) { board_.SetShowPartName(show); });
   connect(showPartNamesBox_, &QCheckBox::clicked, this, &MainWindow::applyPartNames);
   connect(rightMouseBox_, &QCheckBox::clicked, this, &MainWindow::focusCanvas);
 
@@ -117,20 +119,18 @@ void MainWindow::BuildControls() {
   statusLabel_ = new ElidedLabel(statusBar_);
   statusLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   statusBar_->addWidget(statusLabel_, 1);
-  loadProgress_ = new LoadProgress(statusBar_);
+  loadProgress_ = new LoadProgress(loadJob_, this, statusBar_);
   statusBar_->addPermanentWidget(loadProgress_);
-  loadProgress_->hide();
-  connect(loadProgress_, &LoadProgress::cancelRequested, this, &MainWindow::CancelLoad);
   PlaceTwips(statusBar_, statusBarRect_);
 }
 
 void MainWindow::BuildCanvases() {
-  canvas_ = new BoardCanvas(view_.canvas, client_);
+  canvas_ = new BoardCanvas(board_.View().canvas, client_);
   canvas_->SetTwipsPerPixel(twipsPerPixel_);
   canvas_->setFocusPolicy(Qt::StrongFocus);
   canvas_->SetTwipsGeometry(canvasRect_);
   canvas_->setMouseTracking(true);
-  overview_ = new BoardCanvas(view_.overview, client_);
+  overview_ = new BoardCanvas(board_.View().overview, client_);
   overview_->SetTwipsPerPixel(twipsPerPixel_);
   overview_->setToolTip("Press \"F3\" to show or hide it ");
   overview_->SetTwipsGeometry(overviewRect_);
@@ -226,6 +226,10 @@ const QStringList& MainWindow::RecentBoards() const { return recent_->Boards(); 
 
 QWidget* MainWindow::loadProgress() const { return loadProgress_; }
 
+int MainWindow::LoadProgressDelay() const { return loadProgress_->Delay(); }
+
+void MainWindow::SetLoadProgressDelay(int milliseconds) { loadProgress_->SetDelay(milliseconds); }
+
 QPushButton* MainWindow::cancelLoadButton() const { return loadProgress_->cancelButton(); }
 
 int MainWindow::Px(float twips) const {
@@ -250,25 +254,7 @@ void MainWindow::RefreshCanvases() {
   overview_->update();
 }
 
-BoardModel& MainWindow::Model() {
-  pan_.Settle(model_);
-  // Whoever asks for the board may change what the layer shows: only pans may reuse it.
-  view_.layer.Drop();
-  return model_;
-}
-
-void MainWindow::RedrawBoard() {
-  // After anything but a drag, the layer may show what is no longer so.
-  view_.layer.Drop();
-  DrawBoard();
-}
-
-void MainWindow::DrawBoard() {
-  pan_.Settle(model_);
-  velmora::RedrawBoard(model_, view_.canvas, view_.overview, view_.boardImage,
-                       showPartNamesBox_->isChecked());
-  RefreshCanvases();
-}
+void MainWindow::RedrawBoard() { board_.RedrawBoard(); }
 
 void MainWindow::EnableAllControls() {
   // Controls are enabled once, by the first load: from then on there is a board.
@@ -279,7 +265,8 @@ void MainWindow::EnableAllControls() {
 }
 
 void MainWindow::LayOutControls() {
-  if (!resizeFrom_) resizeFrom_ = QSizeF(view_.canvas.Width(), view_.canvas.Height());
+  if (!resizeFrom_)
+    resizeFrom_ = QSizeF(board_.View().canvas.Width(), board_.View().canvas.Height());
   const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
   const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
   LayOutCanvas(formWidth, formHeight, statusBarRect_.height, canvasRect_);
@@ -291,7 +278,7 @@ void MainWindow::LayOutControls() {
   PlaceLogo(formWidth);
   if (PlaceNavigator(canvasRect_, overviewRect_)) {
     overview_->SetTwipsGeometry(overviewRect_);
-    DrawLogo(view_.canvas, logo_);
+    DrawLogo(board_.View().canvas, logo_);
     canvas_->update();
   }
   if (!resizeTimer_.isActive()) resizeTimer_.start();
@@ -302,15 +289,14 @@ void MainWindow::ApplyResize() {
   if (!resizeFrom_) return;
   const QSizeF from = *resizeFrom_;
   resizeFrom_.reset();
-  const float w = view_.canvas.Width();
-  const float h = view_.canvas.Height();
+  const float w = board_.View().canvas.Width();
+  const float h = board_.View().canvas.Height();
   if (from == QSizeF(w, h)) return;
   if (BoardLoaded()) {
-    ShiftAll(Model(), ToSingle((w - from.width()) / 2), ToSingle((h - from.height()) / 2));
-    RedrawBoard();
+    board_.KeepCentreAfterResize(from);
   } else {
-    view_.canvas.Cls();
-    DrawLogo(view_.canvas, logo_);
+    board_.View().canvas.Cls();
+    DrawLogo(board_.View().canvas, logo_);
     canvas_->update();
   }
 }
@@ -357,24 +343,14 @@ bool MainWindow::LoadBoard(const QString& requested) {
   if (Loading()) return false;
   const QString path =
       requested.isEmpty() ? QCoreApplication::applicationDirPath() + "/Nt1.vz" : requested;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  loadJob_.Start(path, view_.canvas.Width(), view_.canvas.Height(), Model());
+  loadJob_.Start(path, board_.CanvasWidth(), board_.CanvasHeight(), board_.Model());
   emit loadStarting(path);
-  if (loadProgressDelay_ <= 0) {
-    loadProgressTimer_.stop();
-    loadProgress_->show();
-  } else {
-    loadProgressTimer_.start(loadProgressDelay_);
-  }
   return true;
 }
 
 void MainWindow::CancelLoad() { loadJob_.Cancel(); }
 
 void MainWindow::EndLoad() {
-  loadProgressTimer_.stop();
-  loadProgress_->hide();
-  QApplication::restoreOverrideCursor();
   LoadResult result = loadJob_.TakeResult();
   const bool shown = result.board.has_value();
   if (shown) {
@@ -390,22 +366,18 @@ void MainWindow::ShowLoadedBoard(LoadResult&& result) {
   setWindowTitle(result.path);
   // The board is centred on the canvas as it now stands: resizes before this are settled.
   resizeFrom_.reset();
-  PresentBoard(Model(), view_, std::move(*result.board), showPartNamesBox_->isChecked());
-  // Nothing of the board before may answer a search or a click.
+  board_.Present(std::move(*result.board));
+  // Nothing of the board before may answer a search.
   searchPanel_->Forget();
-  pickIndex_.Reset();
   // Once the first picture is on the screen: the search panel's copy of the board, and the grids
   // of the side shown, ready for the first click. A later load does its own.
   QTimer::singleShot(0, this, [this, load = ++loads_] {
     if (load != loads_) return;
-    const BoardModel& board = Model();
-    searchPanel_->SetBoard(board);
-    pickIndex_.Pins(board, board.showingTop);
-    pickIndex_.Nails(board, board.showingTop);
+    searchPanel_->SetBoard(board_.Model());
+    board_.PrepareClicks();
   });
   SetStatusText(QString());
   overview_->show();
-  RefreshCanvases();
   EnableAllControls();
   // After the enabling, which would wake greyed entries of the list too.
   lastFolder_ = QFileInfo(result.path).absolutePath();
@@ -428,42 +400,18 @@ void MainWindow::dropEvent(QDropEvent* event) {
   OpenBoardFile(urls.front().toLocalFile());
 }
 
-void MainWindow::TranslateAll(float dx, float dy) {
-  // The records move when something reads them (see Model), so that a drag frame of a large
-  // board costs what the canvas shows.
-  pan_.Add(model_, dx, dy);
-  const DrawOffset offset{pan_.OffsetX(), pan_.OffsetY()};
-  const float w = view_.canvas.Width();
-  const float h = view_.canvas.Height();
-  RedrawPanned(model_, view_, showPartNamesBox_->isChecked(), offset,
-               [&] { return pickIndex_.PinsOnCanvas(model_, w, h, offset.x, offset.y); });
-  RefreshCanvases();
-}
+void MainWindow::TranslateAll(float dx, float dy) { board_.TranslateAll(dx, dy); }
 
-void MainWindow::ZoomAboutCentre(float factor) {
-  ScaleAbout(Model(), factor, view_.canvas.Width() / 2, view_.canvas.Height() / 2);
-  RedrawBoard();
-}
-
-void MainWindow::ShowSide() { sideLabel_->setText(SideCaption(Model().showingTop)); }
+void MainWindow::ShowSide() { sideLabel_->setText(SideCaption(board_.Model().showingTop)); }
 
 void MainWindow::TurnOver() {
-  MirrorBoard(Model(), view_.canvas.Width());
+  board_.TurnOver();
   ShowSide();
-}
-
-void MainWindow::BringIntoView(const FindTarget& target) {
-  velmora::BringIntoView(Model(), view_.canvas.Width(), view_.canvas.Height(), target);
-  ShowSide();
-  RedrawBoard();
 }
 
 void MainWindow::ApplyFindOutcome(const FindOutcome& outcome) {
   if (outcome.status) SetStatusText(*outcome.status);
-  // The view follows as the command line's does, so both show the same picture.
-  if (!FollowFind(Model(), view_.canvas.Width(), view_.canvas.Height(), outcome)) return;
-  ShowSide();
-  RedrawBoard();
+  if (board_.FollowFind(outcome)) ShowSide();
 }
 
 void MainWindow::openBoard() {
@@ -472,14 +420,11 @@ void MainWindow::openBoard() {
 }
 
 ShownView MainWindow::ShownNow() {
-  ShownView shown{Model(), view_, showPartNamesBox_->isChecked(), std::nullopt};
-  if (overview_->isVisible()) {
-    // Both canvases are drawn at device pixels.
-    const double ratio = canvas_->devicePixelRatioF();
-    shown.navigatorAt = QPoint(qRound(Px(overviewRect_.left - canvasRect_.left) * ratio),
-                               qRound(Px(overviewRect_.top - canvasRect_.top) * ratio));
-  }
-  return shown;
+  if (!overview_->isVisible()) return board_.Shown(std::nullopt);
+  // Both canvases are drawn at device pixels.
+  const double ratio = canvas_->devicePixelRatioF();
+  return board_.Shown(QPoint(qRound(Px(overviewRect_.left - canvasRect_.left) * ratio),
+                             qRound(Px(overviewRect_.top - canvasRect_.top) * ratio)));
 }
 
 bool MainWindow::ExportViewTo(const QString& path) {
@@ -501,37 +446,34 @@ void MainWindow::printBoard() {
 }
 
 void MainWindow::ShowPrintPreview() {
-  velmora::ShowPrintPreview(this, Model(), showPartNamesBox_->isChecked(), windowTitle());
+  velmora::ShowPrintPreview(this, board_.Model(), board_.ShowPartName(), windowTitle());
 }
 
 void MainWindow::exitProgram() { close(); }
 
-void MainWindow::findPart() { ApplyFindOutcome(FindComponent(Model(), *prompts_)); }
+void MainWindow::findPart() { ApplyFindOutcome(FindComponent(board_.Model(), *prompts_)); }
 
-void MainWindow::findNail() { ApplyFindOutcome(FindNail(Model(), *prompts_)); }
+void MainWindow::findNail() { ApplyFindOutcome(FindNail(board_.Model(), *prompts_)); }
 
-void MainWindow::findPin() { ApplyFindOutcome(FindPin(Model(), *prompts_)); }
+void MainWindow::findPin() { ApplyFindOutcome(FindPin(board_.Model(), *prompts_)); }
 
-void MainWindow::findNet() { ApplyFindOutcome(FindNet(Model(), *prompts_)); }
+void MainWindow::findNet() { ApplyFindOutcome(FindNet(board_.Model(), *prompts_)); }
 
-void MainWindow::zoomIn() { ZoomAboutCentre(2); }
+void MainWindow::zoomIn() { board_.ZoomAboutCentre(2); }
 
-void MainWindow::zoomOut() { ZoomAboutCentre(0.5f); }
+void MainWindow::zoomOut() { board_.ZoomAboutCentre(0.5f); }
 
-void MainWindow::fitBoard() {
-  ZoomPerfect(Model(), view_.canvas.Width(), view_.canvas.Height());
-  RedrawBoard();
-}
+void MainWindow::fitBoard() { board_.Fit(); }
 
 void MainWindow::turnBoard() {
   TurnOver();
-  RedrawBoard();
+  board_.RedrawBoard();
 }
 
 void MainWindow::showSearch() { searchPanel_->ShowAndFocus(); }
 
 void MainWindow::goToSearchEntry(const SearchEntry& entry) {
-  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(Model(), entry));
+  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(board_.Model(), entry));
 }
 
 void MainWindow::applyPartNames() {
@@ -545,85 +487,28 @@ void MainWindow::focusCanvas() { canvas_->setFocus(); }
 void MainWindow::toggleOverview() { overview_->setVisible(!overview_->isVisible()); }
 
 void MainWindow::CanvasMouseDown(int button, float x, float y) {
-  if (!BoardLoaded()) return;
-  mouse_.downX = x;
-  mouse_.downY = y;
-  mouse_.rubberBandDrawn = false;
-  mouse_.downButton = static_cast<std::int16_t>(button);
-  // A pan is measured from here even when no move event came before the press (touch, tablets).
-  mouse_.lastMouseX = x;
-  mouse_.lastMouseY = y;
-  view_.savedImage = view_.canvas.Image();
-  // From now on Cls clears back to the board as it was at the press.
-  if (button == 2) view_.canvas.SetPicture(view_.savedImage);
+  if (BoardLoaded()) board_.MouseDown(button, x, y);
 }
 
 void MainWindow::CanvasMouseMove(int buttons, float x, float y) {
-  if (!BoardLoaded()) return;
-  if (buttons == 1) {
-    TranslateAll(x - mouse_.lastMouseX, y - mouse_.lastMouseY);
-  } else if (buttons == 2) {
-    view_.canvas.Cls();
-    view_.canvas.Box(mouse_.downX, mouse_.downY, x, y, view_.canvas.ForeColor());
-    mouse_.rubberBandDrawn = true;
-    canvas_->update();
-  }
-  mouse_.lastMouseX = x;
-  mouse_.lastMouseY = y;
+  if (BoardLoaded()) board_.MouseMove(buttons, x, y);
 }
 
 void MainWindow::CanvasMouseUp(int button, float x, float y) {
   if (!BoardLoaded()) return;
-  // The board as it was at the press served the drag box; the gesture ends here.
-  view_.canvas.DropPicture();
-  const float near = ToSingle(kNearPickPixels * twipsPerPixel_);
-  if (button == 1) {
-    if (x == mouse_.downX && y == mouse_.downY) {
-      if (const auto status = PickPinAndNailNear(Model(), x, y, near, &pickIndex_))
-        SetStatusText(*status);
-      if (!AnyPinOrNailListed(Model())) {
-        if (const auto status = PickPart(Model(), x, y)) SetStatusText(*status);
-      }
-      RedrawBoard();
-      return;
-    }
-    // A drag changed where the board lies and nothing else: the layer stays for the next one.
-    DrawBoard();
-    return;
-  }
-  if (mouse_.rubberBandDrawn) {
-    const std::optional<BoxZoom> zoom = RubberBandZoom(mouse_.downX, mouse_.downY, x, y,
-                                                       view_.canvas.Width(), view_.canvas.Height());
-    // A box without width or height zooms nothing; it stays on the canvas until a redraw.
-    if (!zoom) return;
-    ShiftAll(Model(), -zoom->left, -zoom->top);
-    ScaleAbout(Model(), zoom->factor, 0, 0);
-    RedrawBoard();
-    return;
-  }
-  if (rightMouseBox_->isChecked()) {
-    if (const auto status =
-            PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY, near, &pickIndex_))
-      SetStatusText(*status);
-    RedrawBoard();
-    const std::optional<NailDetail> detail = CollectNailDetail(Model());
-    if (!detail) return;
-    prompts_->ShowNailDetail(*detail);
-  }
-  RedrawBoard();
+  const ReleaseOutcome outcome = board_.MouseUp(button, x, y, rightMouseBox_->isChecked());
+  if (outcome.status) SetStatusText(*outcome.status);
+  if (!outcome.nailDetail) return;
+  prompts_->ShowNailDetail(*outcome.nailDetail);
+  board_.RedrawBoard();
 }
 
 void MainWindow::CanvasDoubleClick() {
-  if (!BoardLoaded()) return;
-  ScaleAbout(Model(), mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
+  if (BoardLoaded()) board_.DoubleClick();
 }
 
 void MainWindow::CanvasWheel(int angleDelta, float x, float y) {
-  if (!BoardLoaded()) return;
-  const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
-  if (steps == 0) return;
-  ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
-  RedrawBoard();
+  if (BoardLoaded()) board_.Wheel(angleDelta, x, y);
 }
 
 void MainWindow::ShowKeysWindow() {
@@ -666,7 +551,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (Loading() && HeldBackWhileLoading(watched, event)) return true;
   if (watched == client_ && event->type() == QEvent::Resize) {
     LayOutControls();
     return false;
@@ -686,28 +570,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-bool MainWindow::HeldBackWhileLoading(QObject* watched, QEvent* event) {
-  const auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != this) return false;
-  switch (event->type()) {
-    case QEvent::KeyPress:
-      if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) CancelLoad();
-      return true;
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Drop: return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return widget != cancelLoadButton();
-    default: return false;
-  }
-}
-
 bool MainWindow::HandleBoardKey(int key, Qt::KeyboardModifiers modifiers) {
   if (!BoardLoaded()) return false;
-  const float w = view_.canvas.Width();
-  const float h = view_.canvas.Height();
+  const float w = board_.CanvasWidth();
+  const float h = board_.CanvasHeight();
   switch (CommandForKey(key, modifiers)) {
     case KeyCommand::None: return false;
     case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;

@@ -15,15 +15,10 @@
 #include <optional>
 
 #include "app/board_canvas.h"
-#include "app/view_export.h"
-#include "interaction/mouse_gestures.h"
-#include "interaction/pick_index.h"
+#include "app/board_session.h"
 #include "interaction/prompts.h"
 #include "model/board_load_job.h"
-#include "model/board_model.h"
-#include "search/find_commands.h"
 #include "search/search_panel.h"
-#include "view/board_view.h"
 
 namespace velmora {
 
@@ -40,8 +35,8 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  BoardModel& model() { return Model(); }
-  BoardView& view() { return view_; }
+  BoardModel& model() { return board_.Model(); }
+  BoardView& view() { return board_.View(); }
 
   // Where modal questions go; tests put their own answers here. The window keeps ownership of
   // its own dialogs; a replacement is borrowed.
@@ -56,7 +51,7 @@ class MainWindow : public QMainWindow {
   void SetStatusText(const QString& text);
 
   bool BoardLoaded() const { return boardLoaded_; }
-  const MouseState& mouse() const { return mouse_; }
+  const MouseState& mouse() const { return board_.Mouse(); }
 
   // Loading. A load is a job off the user-interface thread: while it runs the window repaints,
   // holds back input but for Cancel and Esc, and after LoadProgressDelay() shows a busy bar with
@@ -73,8 +68,8 @@ class MainWindow : public QMainWindow {
   bool LoadBoard(const QString& path);
   void CancelLoad();
   bool Loading() const { return loadJob_.Running(); }
-  int LoadProgressDelay() const { return loadProgressDelay_; }
-  void SetLoadProgressDelay(int milliseconds) { loadProgressDelay_ = milliseconds; }
+  int LoadProgressDelay() const;
+  void SetLoadProgressDelay(int milliseconds);
   QWidget* loadProgress() const;
   QPushButton* cancelLoadButton() const;
 
@@ -91,11 +86,8 @@ class MainWindow : public QMainWindow {
 
   // View procedures: they change every coordinate and redraw where the name says so.
   void TranslateAll(float dx, float dy);
-  // Zooms about the canvas centre and redraws, also when the zoom is refused.
-  void ZoomAboutCentre(float factor);
   // Turns the board over without redrawing.
   void TurnOver();
-  void BringIntoView(const FindTarget& target);
 
   // Geometry of the canvas and the overview, in twips.
   const TwipsRect& canvasRect() const { return canvasRect_; }
@@ -189,10 +181,6 @@ class MainWindow : public QMainWindow {
   virtual void ShowPrintPreview();
 
  private:
-  BoardModel& Model();
-  // Applies the pending pans and redraws, keeping the layer: RedrawBoard for a drag's end, which
-  // changed nothing but where the board lies.
-  void DrawBoard();
   void BuildControls();
   void BuildCanvases();
   void BuildMenus();
@@ -205,8 +193,6 @@ class MainWindow : public QMainWindow {
   void ShowSide();
   void ShowLoadedBoard(LoadResult&& result);
   void EndLoad();
-  // True when a load runs and this input must wait for it.
-  bool HeldBackWhileLoading(QObject* watched, QEvent* event);
 
   BoardCanvas* canvas_ = nullptr;
   BoardCanvas* overview_ = nullptr;
@@ -239,16 +225,10 @@ class MainWindow : public QMainWindow {
   QAction* searchAction_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
 
-  // Read and changed through Model(), which first applies the pans a drag left pending; only the
-  // drag's own frames use the field directly.
-  BoardModel model_;
-  DeferredPan pan_;
+  double twipsPerPixel_;
+  BoardSession board_;
   quint64 loads_ = 0;  // boards presented so far
-  BoardView view_;
-  MouseState mouse_;
-  PickIndex pickIndex_;
   bool boardLoaded_ = false;
-  double twipsPerPixel_ = 15.0;
   QWidget* client_ = nullptr;
   QImage logo_;
   // Made on first use and kept for the rest of the run.
@@ -256,7 +236,6 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<AboutDialog> aboutDialog_;
   std::unique_ptr<Prompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
-  int wheelRemainder_ = 0;
   TwipsRect canvasRect_{120, 600, 8895, 6135};
   TwipsRect overviewRect_{1320, 720, 1815, 1455};
   TwipsRect statusBarRect_{0, 6885, 9240, 375};
@@ -264,8 +243,6 @@ class MainWindow : public QMainWindow {
   QTimer resizeTimer_;
   std::optional<QSizeF> resizeFrom_;  // canvas size in twips before the pending resizes
   BoardLoadJob loadJob_;
-  QTimer loadProgressTimer_;
-  int loadProgressDelay_ = 333;
   QString lastFolder_;
 };
 

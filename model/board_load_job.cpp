@@ -68,6 +68,7 @@ bool BoardLoadJob::Start(const QString& path, float canvasWidth, float canvasHei
   } catch (const std::system_error&) {
     work();
   }
+  emit started();
   return true;
 }
 

@@ -42,6 +42,7 @@ class BoardLoadJob : public QObject {
   LoadResult TakeResult();
 
  signals:
+  void started();
   void finished();
 
  private:

@@ -50,21 +50,21 @@ int Run(const QStringList& args, QTextStream& out, QTextStream& err) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
-  MainWindow form;
-  form.resize(size);
-  form.show();
+  MainWindow mainWindow;
+  mainWindow.resize(size);
+  mainWindow.show();
   QApplication::processEvents();
   FirstPaint watch;
-  form.canvas()->installEventFilter(&watch);
+  mainWindow.canvas()->installEventFilter(&watch);
   QElapsedTimer clock;
   clock.start();
-  if (!form.OpenBoardFile(file)) {
+  if (!mainWindow.OpenBoardFile(file)) {
     err << "could not open " << file << "\n";
     return 2;
   }
   while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   const double firstPicture = clock.nsecsElapsed() / 1e6;
-  QLabel* summary = form.findChild<QLabel*>("searchSummary");
+  QLabel* summary = mainWindow.findChild<QLabel*>("searchSummary");
   while (summary && summary->text() == "indexing...") {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }

@@ -14,16 +14,16 @@ class BoardWindowTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  double Tpp() const { return form->TwipsPerPixel(); }
+  double Tpp() const { return mainWindow->TwipsPerPixel(); }
 
   // The canvas pixel nearest a point in twips.
   QPoint PixelOf(double x, double y) const {
-    return QPoint(qRound(x / form->TwipsPerPixel()), qRound(y / form->TwipsPerPixel()));
+    return QPoint(qRound(x / mainWindow->TwipsPerPixel()), qRound(y / mainWindow->TwipsPerPixel()));
   }
 
   // Zooms in until a pin's hit square is several pixels wide.
   void ZoomUntilPinsAreLarge() {
-    while (model().scale / model().pinSize < 5 * Tpp()) form->zoomIn();
+    while (model().scale / model().pinSize < 5 * Tpp()) mainWindow->zoomIn();
   }
 
   // Brings the board point (bx, by) of the small board to the canvas centre; returns that pixel.
@@ -31,11 +31,11 @@ class BoardWindowTest : public BoardWindowFixture {
     const double s = model().scale;
     const double x = bx * s + (model().topPins[0].x - 2 * s);
     const double y = -by * s + (model().topPins[0].y + 6 * s);
-    const float w = form->view().canvas.Width();
-    const float h = form->view().canvas.Height();
+    const float w = mainWindow->view().canvas.Width();
+    const float h = mainWindow->view().canvas.Height();
     const QPoint centre = PixelOf(w / 2, h / 2);
-    form->TranslateAll(static_cast<float>(centre.x() * Tpp() - x),
-                       static_cast<float>(centre.y() * Tpp() - y));
+    mainWindow->TranslateAll(static_cast<float>(centre.x() * Tpp() - x),
+                             static_cast<float>(centre.y() * Tpp() - y));
     return centre;
   }
 
@@ -48,29 +48,29 @@ class BoardWindowTest : public BoardWindowFixture {
     QImage canvas;
   };
   Shown NowShown() {
-    return {form->windowTitle(), form->sideLabel()->text(), model().scale, model().topPins[0].x,
-            form->view().canvas.Image()};
+    return {mainWindow->windowTitle(), mainWindow->sideLabel()->text(), model().scale,
+            model().topPins[0].x, mainWindow->view().canvas.Image()};
   }
   void CompareShown(const Shown& before) {
-    QCOMPARE(form->windowTitle(), before.title);
-    QCOMPARE(form->sideLabel()->text(), before.side);
+    QCOMPARE(mainWindow->windowTitle(), before.title);
+    QCOMPARE(mainWindow->sideLabel()->text(), before.side);
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins[0].x, before.firstPinX);
-    QCOMPARE(form->view().canvas.Image(), before.canvas);
+    QCOMPARE(mainWindow->view().canvas.Image(), before.canvas);
   }
 
  private slots:
   void openCentresAndFitsTheBoard() {
     prompts.fileToOpen = smallBoard;
-    form->openAction()->trigger();
-    QVERIFY(WaitForLoad(*form));
-    QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
-    QVERIFY(form->BoardLoaded());
-    QVERIFY(form->overview()->isVisible());
+    mainWindow->openAction()->trigger();
+    QVERIFY(WaitForLoad(*mainWindow));
+    QCOMPARE(mainWindow->windowTitle(), smallBoard);
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("TOP"));
+    QVERIFY(mainWindow->BoardLoaded());
+    QVERIFY(mainWindow->overview()->isVisible());
     QVERIFY(prompts.messages.isEmpty());
-    const double w = form->view().canvas.Width();
-    const double h = form->view().canvas.Height();
+    const double w = mainWindow->view().canvas.Width();
+    const double h = mainWindow->view().canvas.Height();
     // Outline 10 x 8: the smaller ratio, times 0.9.
     const int fit = qRound(std::min(w / 10, h / 8));
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(fit * 0.9)));
@@ -86,9 +86,9 @@ class BoardWindowTest : public BoardWindowFixture {
     const QString path = WriteBoard(dir, "open.vz",
                                     {LayoutTable({{0, 0, 0}, {10, 0, 0}, {10, 8, 0}}),
                                      PinTable(SmallPins()), NailTable(SmallNails())});
-    QVERIFY(OpenBoard(*form, path));
-    const QImage& image = form->view().boardImage;
-    const int k = qRound(form->view().canvas.Width() / form->view().overview.Width());
+    QVERIFY(OpenBoard(*mainWindow, path));
+    const QImage& image = mainWindow->view().boardImage;
+    const int k = qRound(mainWindow->view().canvas.Width() / mainWindow->view().overview.Width());
     const auto at = [&](double x, double y) {
       return image.pixel(qBound(0, int(std::floor(x / k / Tpp())), image.width() - 1),
                          qBound(0, int(std::floor(y / k / Tpp())), image.height() - 1));
@@ -122,25 +122,25 @@ class BoardWindowTest : public BoardWindowFixture {
     } else if (file == "nonails.vz") {
       WriteBoard(dir, file, {LayoutTable(SmallOutline()), PinTable(SmallPins())});
     }
-    QVERIFY(OpenBoard(*form, smallBoard));
-    form->turnAction()->trigger();
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->turnAction()->trigger();
     model().topPins[1].color = 12;
     model().hilitTopPins = {1};
     const BoardModel before = model();
-    const QImage canvas = form->view().canvas.Image();
+    const QImage canvas = mainWindow->view().canvas.Image();
     prompts.fileToOpen = path;
-    form->openAction()->trigger();
-    QVERIFY(WaitForLoad(*form));
+    mainWindow->openAction()->trigger();
+    QVERIFY(WaitForLoad(*mainWindow));
     QCOMPARE(prompts.messages.size(), 1);
     QVERIFY2(prompts.messages[0].contains(message), qPrintable(prompts.messages[0]));
-    QCOMPARE(form->windowTitle(), smallBoard);
-    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
+    QCOMPARE(mainWindow->windowTitle(), smallBoard);
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins.size(), before.topPins.size());
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     QCOMPARE(model().hilitTopPins, before.hilitTopPins);
-    QCOMPARE(form->view().canvas.Image(), canvas);
+    QCOMPARE(mainWindow->view().canvas.Image(), canvas);
   }
 
   // clang-format off
@@ -161,22 +161,22 @@ class BoardWindowTest : public BoardWindowFixture {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
+    QApplication::sendEvent(mainWindow.get(), &enter);
     QCOMPARE(enter.isAccepted(), opens);
     if (!opens) return;
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
-    QVERIFY(WaitForLoad(*form));
-    QCOMPARE(form->windowTitle(), path);
-    QVERIFY(form->BoardLoaded());
+    QApplication::sendEvent(mainWindow.get(), &drop);
+    QVERIFY(WaitForLoad(*mainWindow));
+    QCOMPARE(mainWindow->windowTitle(), path);
+    QVERIFY(mainWindow->BoardLoaded());
   }
 
   void cancellingTheChooserChangesNothing() {
     prompts.fileToOpen.reset();
-    form->openAction()->trigger();
-    QVERIFY(WaitForLoad(*form));
-    QCOMPARE(form->windowTitle(), QString("No Image"));
-    QVERIFY(!form->BoardLoaded());
+    mainWindow->openAction()->trigger();
+    QVERIFY(WaitForLoad(*mainWindow));
+    QCOMPARE(mainWindow->windowTitle(), QString("No Image"));
+    QVERIFY(!mainWindow->BoardLoaded());
     QVERIFY(prompts.messages.isEmpty());
   }
 
@@ -204,15 +204,15 @@ class BoardWindowTest : public BoardWindowFixture {
     QFETCH(int, pinColor);
     QFETCH(int, nailColor);
     QFETCH(int, partColor);
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     ZoomUntilPinsAreLarge();
-    form->SetStatusText("before");
+    mainWindow->SetStatusText("before");
     // A highlight left by an earlier pick goes whatever the click finds.
     model().bottomPins[2].color = 10;
     model().hilitBottomPins = {2};
     const double s = model().scale;
-    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, CentreOn(bx, by));
-    QCOMPARE(form->StatusText(), status);
+    QTest::mouseClick(mainWindow->canvas(), Qt::LeftButton, {}, CentreOn(bx, by));
+    QCOMPARE(mainWindow->StatusText(), status);
     QCOMPARE(int(model().topPins[0].color), pinColor);
     QCOMPARE(int(model().topNails[0].color), nailColor);
     QCOMPARE(int(model().topParts[1].color), partColor);
@@ -220,61 +220,61 @@ class BoardWindowTest : public BoardWindowFixture {
     // What the click found is drawn in its colour.
     if (pinColor == 10) {
       const QPoint at = PixelOf(model().topPins[0].x, model().topPins[0].y);
-      QVERIFY(form->view().canvas.Image().pixel(at + QPoint(qRound(s / 130 / Tpp()), 0)) !=
+      QVERIFY(mainWindow->view().canvas.Image().pixel(at + QPoint(qRound(s / 130 / Tpp()), 0)) !=
               0xFF000000u);
     }
   }
 
   void pressExactlyOnTheHitSquaresEdgeTakesTheNearestPin() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const PinRecord pin = model().topPins[1];
     const double h = static_cast<double>(model().scale) / model().pinSize;
     const float edge = static_cast<float>(pin.x + h);
     // The hit square misses on its edge; the pin is nearest all the same.
     QVERIFY(!PickPinAndNail(model(), edge, static_cast<float>(pin.y)));
-    form->CanvasMouseDown(1, edge, static_cast<float>(pin.y));
-    form->CanvasMouseUp(1, edge, static_cast<float>(pin.y));
+    mainWindow->CanvasMouseDown(1, edge, static_cast<float>(pin.y));
+    mainWindow->CanvasMouseUp(1, edge, static_cast<float>(pin.y));
     QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
     const float inside = std::nextafter(edge, 0.0f);
-    form->CanvasMouseDown(1, inside, static_cast<float>(pin.y));
-    form->CanvasMouseUp(1, inside, static_cast<float>(pin.y));
+    mainWindow->CanvasMouseDown(1, inside, static_cast<float>(pin.y));
+    mainWindow->CanvasMouseUp(1, inside, static_cast<float>(pin.y));
     QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{1});
   }
 
   void leftDragPansByTheTotalMovement() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const double refX = model().boardRefX;
     const double refY = model().boardRefY;
-    form->SetStatusText("unchanged");
-    QTest::mouseMove(form->canvas(), QPoint(100, 100));
-    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
-    QTest::mouseMove(form->canvas(), QPoint(120, 90));
-    QTest::mouseMove(form->canvas(), QPoint(150, 80));
-    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(150, 80));
+    mainWindow->SetStatusText("unchanged");
+    QTest::mouseMove(mainWindow->canvas(), QPoint(100, 100));
+    QTest::mousePress(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(120, 90));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(150, 80));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(150, 80));
     QCOMPARE(model().boardRefX, refX + 50 * Tpp());
     QCOMPARE(model().boardRefY, refY - 20 * Tpp());
-    QCOMPARE(form->StatusText(), QString("unchanged"));  // a drag does not pick
+    QCOMPARE(mainWindow->StatusText(), QString("unchanged"));  // a drag does not pick
   }
 
   // The records move once the drag is read, not at each frame: the frames must be a redraw's,
   // and the records where a shift at each move would have put them.
   void dragFramesAndRecordsAreARedraws() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     BoardModel expected = model();
-    QTest::mouseMove(form->canvas(), QPoint(100, 100));
-    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(100, 100));
+    QTest::mousePress(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(100, 100));
     QPoint last(100, 100);
     for (const QPoint to : {QPoint(113, 91), QPoint(140, 77), QPoint(90, 130)}) {
-      QTest::mouseMove(form->canvas(), to);
+      QTest::mouseMove(mainWindow->canvas(), to);
       ShiftAll(expected, ToSingle((to.x() - last.x()) * Tpp()),
                ToSingle((to.y() - last.y()) * Tpp()));
       last = to;
     }
-    const QImage frame = form->view().canvas.Image().copy();
+    const QImage frame = mainWindow->view().canvas.Image().copy();
     QCOMPARE(model().topPins[0].x, expected.topPins[0].x);
-    form->RedrawBoard();
-    QCOMPARE(form->view().canvas.Image(), frame);
-    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, last);
+    mainWindow->RedrawBoard();
+    QCOMPARE(mainWindow->view().canvas.Image(), frame);
+    QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, last);
     const auto points = [](const BoardModel& m) {
       std::vector<double> all;
       ForEachPoint(m, [&](const double& x, const double& y) { all.insert(all.end(), {x, y}); });
@@ -293,33 +293,33 @@ class BoardWindowTest : public BoardWindowFixture {
     }
     const QString dense =
         WriteBoard(dir, "dense.vz", {LayoutTable(SmallOutline()), PinTable(pins), NailTable({})});
-    QVERIFY(OpenBoard(*form, dense));
+    QVERIFY(OpenBoard(*mainWindow, dense));
     const auto drag = [&](QPoint from, QPoint to, bool release) {
-      QTest::mousePress(form->canvas(), Qt::LeftButton, {}, from);
-      QTest::mouseMove(form->canvas(), (from + to) / 2);
-      QTest::mouseMove(form->canvas(), to);
-      if (release) QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, to);
+      QTest::mousePress(mainWindow->canvas(), Qt::LeftButton, {}, from);
+      QTest::mouseMove(mainWindow->canvas(), (from + to) / 2);
+      QTest::mouseMove(mainWindow->canvas(), to);
+      if (release) QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, to);
     };
     drag(QPoint(100, 100), QPoint(90, 96), true);
     // The last pin drawn, so that no other covers its colour and label.
     model().topPins.back().color = kQBLightRed;
     drag(QPoint(90, 96), QPoint(70, 80), false);
-    const QImage frame = form->view().canvas.Image().copy();
-    form->RedrawBoard();
-    QCOMPARE(form->view().canvas.Image(), frame);
-    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(70, 80));
+    const QImage frame = mainWindow->view().canvas.Image().copy();
+    mainWindow->RedrawBoard();
+    QCOMPARE(mainWindow->view().canvas.Image(), frame);
+    QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(70, 80));
   }
 
   void rightDragZoomsByTheSmallerRatio() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const int scale = model().scale;
     const double pinX = model().topPins[0].x;
-    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->canvas(), QPoint(150, 80));
-    QVERIFY(form->mouse().rubberBandDrawn);
-    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(150, 80));
-    const float w = form->view().canvas.Width();
-    const float h = form->view().canvas.Height();
+    QTest::mousePress(mainWindow->canvas(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(150, 80));
+    QVERIFY(mainWindow->mouse().rubberBandDrawn);
+    QTest::mouseRelease(mainWindow->canvas(), Qt::RightButton, {}, QPoint(150, 80));
+    const float w = mainWindow->view().canvas.Width();
+    const float h = mainWindow->view().canvas.Height();
     const float fx = w / static_cast<float>(50 * Tpp());
     const float fy = h / static_cast<float>(30 * Tpp());
     const float factor = fy < fx ? fy : fx;
@@ -328,15 +328,15 @@ class BoardWindowTest : public BoardWindowFixture {
   }
 
   void zeroWidthRightDragChangesNothing() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const BoardModel before = model();
-    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(100, 50));
-    QTest::mouseMove(form->canvas(), QPoint(100, 90));
-    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(100, 90));
+    QTest::mousePress(mainWindow->canvas(), Qt::RightButton, {}, QPoint(100, 50));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(100, 90));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::RightButton, {}, QPoint(100, 90));
     QCOMPARE(model().scale, before.scale);
     QCOMPARE(model().topPins[0].x, before.topPins[0].x);
     // The last box stays on the canvas until the next redraw.
-    QCOMPARE(form->view().canvas.Image().pixel(100, 70), kCanvasForeColor);
+    QCOMPARE(mainWindow->view().canvas.Image().pixel(100, 70), kCanvasForeColor);
   }
 
   // clang-format off
@@ -349,12 +349,12 @@ class BoardWindowTest : public BoardWindowFixture {
 
   void rightClick() {
     QFETCH(bool, option);
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     ZoomUntilPinsAreLarge();
-    form->rightMouseBox()->setChecked(option);
+    mainWindow->rightMouseBox()->setChecked(option);
     const QPoint at = CentreOn(7.5, 2);  // nail 3 (GND), on the bottom
-    form->turnAction()->trigger();
-    QTest::mouseClick(form->canvas(), Qt::RightButton, {}, at);
+    mainWindow->turnAction()->trigger();
+    QTest::mouseClick(mainWindow->canvas(), Qt::RightButton, {}, at);
     if (!option) {
       QVERIFY(prompts.nailDetails.empty());
       QVERIFY(model().hilitBottomNails.empty());
@@ -369,55 +369,55 @@ class BoardWindowTest : public BoardWindowFixture {
   }
 
   void doubleClickZoomsAboutThePointer() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const int scale = model().scale;
     const double pinX = model().topPins[0].x;
     const float x = static_cast<float>(80 * Tpp());
     // The order Qt delivers: press, release, double-click, release.
-    QTest::mouseMove(form->canvas(), QPoint(80, 60));
-    QTest::mousePress(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseMove(mainWindow->canvas(), QPoint(80, 60));
+    QTest::mousePress(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale * 2);
     QCOMPARE(model().topPins[0].x, x + (pinX - x) * 2);
     // A right double-click zooms out.
-    QTest::mousePress(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseDClick(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
-    QTest::mouseRelease(form->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mousePress(mainWindow->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseDClick(mainWindow->canvas(), Qt::RightButton, {}, QPoint(80, 60));
+    QTest::mouseRelease(mainWindow->canvas(), Qt::RightButton, {}, QPoint(80, 60));
     QCOMPARE(model().scale, scale);
   }
 
   void wheelZoomsAboutThePointer() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const int scale = model().scale;
     const double x = 80 * Tpp();
     const double pinX = model().topPins[0].x;
-    QWheelEvent wheel(QPointF(80, 60), form->canvas()->mapToGlobal(QPointF(80, 60)), QPoint(),
+    QWheelEvent wheel(QPointF(80, 60), mainWindow->canvas()->mapToGlobal(QPointF(80, 60)), QPoint(),
                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form->canvas(), &wheel);
+    QApplication::sendEvent(mainWindow->canvas(), &wheel);
     QCOMPARE(model().scale, static_cast<int>(std::nearbyint(scale * 1.25)));
     QCOMPARE(model().topPins[0].x, float(x) + (pinX - float(x)) * 1.25);
   }
 
   void aCancelledLoadChangesNothing() {
-    QVERIFY(OpenBoard(*form, smallBoard));
-    form->TurnOver();
-    form->RedrawBoard();
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->TurnOver();
+    mainWindow->RedrawBoard();
     const Shown before = NowShown();
     // Cancelled before the read has looked at a single row.
-    connect(form.get(), &MainWindow::loadStarting, form.get(), &MainWindow::CancelLoad);
-    QVERIFY(!OpenBoard(*form, WriteBoard(dir, "other.vz",
-                                         {LayoutTable(SmallOutline()), PinTable(SmallPins()),
-                                          NailTable(SmallNails())})));
+    connect(mainWindow.get(), &MainWindow::loadStarting, mainWindow.get(), &MainWindow::CancelLoad);
+    QVERIFY(!OpenBoard(*mainWindow, WriteBoard(dir, "other.vz",
+                                               {LayoutTable(SmallOutline()), PinTable(SmallPins()),
+                                                NailTable(SmallNails())})));
     CompareShown(before);
     QVERIFY(prompts.messages.isEmpty());
-    QVERIFY(!form->Loading());
+    QVERIFY(!mainWindow->Loading());
   }
 
   void aLongLoadShowsItsProgressAndCanBeCancelled() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const Shown before = NowShown();
     std::vector<BoardPinRow> many;
     for (int i = 0; i < 200000; ++i) {
@@ -427,25 +427,25 @@ class BoardWindowTest : public BoardWindowFixture {
     }
     const QString big = WriteBoard(
         dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
-    form->SetLoadProgressDelay(0);
+    mainWindow->SetLoadProgressDelay(0);
     bool clickReachedTheCanvas = false;
-    connect(form->canvas(), &BoardCanvas::mousePressed, this,
+    connect(mainWindow->canvas(), &BoardCanvas::mousePressed, this,
             [&] { clickReachedTheCanvas = true; });
-    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
+    QSignalSpy finished(mainWindow.get(), &MainWindow::loadFinished);
     // The result of a load arrives by the event loop at the earliest: the load runs until then.
-    QVERIFY(form->OpenBoardFile(big));
-    QVERIFY(form->Loading());
-    QVERIFY(form->loadProgress()->isVisible());
-    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseClick(form->cancelLoadButton(), Qt::LeftButton);
+    QVERIFY(mainWindow->OpenBoardFile(big));
+    QVERIFY(mainWindow->Loading());
+    QVERIFY(mainWindow->loadProgress()->isVisible());
+    QTest::mouseClick(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(mainWindow->cancelLoadButton(), Qt::LeftButton);
     QVERIFY(finished.wait());
     QCOMPARE(finished.first().first().toBool(), false);
     QVERIFY(!clickReachedTheCanvas);
-    QVERIFY(!form->loadProgress()->isVisible());
+    QVERIFY(!mainWindow->loadProgress()->isVisible());
     CompareShown(before);
     QVERIFY(prompts.messages.isEmpty());
     // The next load runs as ever.
-    QVERIFY(OpenBoard(*form, big));
+    QVERIFY(OpenBoard(*mainWindow, big));
     QCOMPARE(model().topPins.size(), size_t(100000));
   }
 
@@ -454,13 +454,13 @@ class BoardWindowTest : public BoardWindowFixture {
     for (int i = 0; i < 300; ++i) many.push_back({1 + i * 0.02, 1, 1, 1, "1", "N", "P", "(T)"});
     const QString big = WriteBoard(
         dir, "big.vz", {LayoutTable(SmallOutline()), PinTable(many), NailTable(SmallNails())});
-    QVERIFY(OpenBoard(*form, big));
+    QVERIFY(OpenBoard(*mainWindow, big));
     PickPinAndNail(model(), static_cast<float>(model().topPins[300].x),
                    static_cast<float>(model().topPins[300].y));
     QVERIFY(!model().hilitTopPins.empty());
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     QVERIFY(model().hilitTopPins.empty());
-    QTest::mouseClick(form->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(mainWindow->canvas(), Qt::LeftButton, {}, QPoint(50, 50));
     for (const PinRecord& pin : model().topPins) QCOMPARE(pin.color, std::int16_t{7});
   }
 
@@ -471,34 +471,34 @@ class BoardWindowTest : public BoardWindowFixture {
   }
 
   void aSecondOpenDuringALoadIsRefused() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const QString other = OtherBoard();
-    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
-    QVERIFY(form->OpenBoardFile(other));
-    QVERIFY(!form->OpenBoardFile(smallBoard));
-    QVERIFY(!form->LoadBoard(smallBoard));
+    QSignalSpy finished(mainWindow.get(), &MainWindow::loadFinished);
+    QVERIFY(mainWindow->OpenBoardFile(other));
+    QVERIFY(!mainWindow->OpenBoardFile(smallBoard));
+    QVERIFY(!mainWindow->LoadBoard(smallBoard));
     QVERIFY(finished.wait());
     // The first load ends as it would have alone; the refused ones leave no trace.
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
-    QCOMPARE(form->windowTitle(), other);
+    QCOMPARE(mainWindow->windowTitle(), other);
     QVERIFY(prompts.messages.isEmpty());
-    QVERIFY(!form->Loading());
+    QVERIFY(!mainWindow->Loading());
   }
 
   // Last of the window's tests: the window it closes ends the run's windows.
   void aCloseDuringALoadCancelsItThenCloses() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const Shown before = NowShown();
-    QSignalSpy finished(form.get(), &MainWindow::loadFinished);
-    QVERIFY(form->OpenBoardFile(OtherBoard()));
-    QVERIFY(!form->close());
-    QVERIFY(form->isVisible());
+    QSignalSpy finished(mainWindow.get(), &MainWindow::loadFinished);
+    QVERIFY(mainWindow->OpenBoardFile(OtherBoard()));
+    QVERIFY(!mainWindow->close());
+    QVERIFY(mainWindow->isVisible());
     QVERIFY(finished.wait());
     QCOMPARE(finished.first().first().toBool(), false);
-    QVERIFY(!form->isVisible());
+    QVERIFY(!mainWindow->isVisible());
     CompareShown(before);
-    QCOMPARE(form->windowTitle(), smallBoard);
+    QCOMPARE(mainWindow->windowTitle(), smallBoard);
     QVERIFY(prompts.messages.isEmpty());
   }
 };

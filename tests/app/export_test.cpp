@@ -64,13 +64,13 @@ class ExportTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  void Open() { QVERIFY(OpenBoard(*form, smallBoard)); }
+  void Open() { QVERIFY(OpenBoard(*mainWindow, smallBoard)); }
 
   // Highlights the net GND (pins and nails of both sides) and shows every part's name.
   void FindGroundWithNames() {
     prompts.inputAnswers = QStringList{"GND"};
-    form->findNetAction()->trigger();
-    form->showPartNamesBox()->click();
+    mainWindow->findNetAction()->trigger();
+    mainWindow->showPartNamesBox()->click();
     QVERIFY(!model().hilitTopPins.empty());
   }
 
@@ -79,17 +79,17 @@ class ExportTest : public BoardWindowFixture {
     Open();
     FindGroundWithNames();
     for (const bool navigator : {false, true}) {
-      form->overview()->setVisible(navigator);
+      mainWindow->overview()->setVisible(navigator);
       const QString path = dir.filePath(navigator ? "with.png" : "without.png");
       prompts.fileToSave = path;
-      form->exportViewAction()->trigger();
+      mainWindow->exportViewAction()->trigger();
       QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
       const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
-      QImage expected = form->view().canvas.Image();
+      QImage expected = mainWindow->view().canvas.Image();
       if (navigator) {
-        const QPoint at = *form->ShownNow().navigatorAt;
-        QCOMPARE(written.copy(QRect(at, form->view().overview.PixelSize())),
-                 form->view().overview.Image());
+        const QPoint at = *mainWindow->ShownNow().navigatorAt;
+        QCOMPARE(written.copy(QRect(at, mainWindow->view().overview.PixelSize())),
+                 mainWindow->view().overview.Image());
         QVERIFY(written != expected);
       } else {
         QCOMPARE(written, expected);
@@ -100,8 +100,8 @@ class ExportTest : public BoardWindowFixture {
   void svgDrawsEveryPinAsACircleAndEveryLabelAsText() {
     Open();
     FindGroundWithNames();
-    form->overview()->hide();
-    const SvgContent svg = ReadSvg(RenderView(form->ShownNow(), ExportFormat::Svg));
+    mainWindow->overview()->hide();
+    const SvgContent svg = ReadSvg(RenderView(mainWindow->ShownNow(), ExportFormat::Svg));
     // The board is fitted: every pin of the side shown lies on the canvas and is drawn.
     const std::vector<PinRecord>& pins = model().shownPins();
     QCOMPARE(svg.elements.value("ellipse") + svg.elements.value("circle"), int(pins.size()));
@@ -121,8 +121,8 @@ class ExportTest : public BoardWindowFixture {
   void pdfIsAVectorPage() {
     Open();
     FindGroundWithNames();
-    form->overview()->hide();
-    const QByteArray pdf = RenderView(form->ShownNow(), ExportFormat::Pdf);
+    mainWindow->overview()->hide();
+    const QByteArray pdf = RenderView(mainWindow->ShownNow(), ExportFormat::Pdf);
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
     QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "),
@@ -174,20 +174,20 @@ class ExportTest : public BoardWindowFixture {
     QFETCH(QString, option);
     QFETCH(QString, name);
     QFETCH(bool, bottom);
-    if (form->TwipsPerPixel() != 15) QSKIP("the command line draws at 15 twips a pixel");
+    if (mainWindow->TwipsPerPixel() != 15) QSKIP("the command line draws at 15 twips a pixel");
     Open();
-    if (bottom) form->turnAction()->trigger();
+    if (bottom) mainWindow->turnAction()->trigger();
     if (option == "--find-part" || option == "--find-net") prompts.inputAnswers = {name};
     if (option == "--find-pin") prompts.findAnswer = {name, "", ""};
     if (option == "--find-nail") prompts.findAnswer = {name, "$", "$"};
-    if (option == "--find-part") form->findPartAction()->trigger();
-    if (option == "--find-pin") form->findPinAction()->trigger();
-    if (option == "--find-nail") form->findNailAction()->trigger();
-    if (option == "--find-net") form->findNetAction()->trigger();
-    const QImage window = CanvasPicture(form->ShownNow());
+    if (option == "--find-part") mainWindow->findPartAction()->trigger();
+    if (option == "--find-pin") mainWindow->findPinAction()->trigger();
+    if (option == "--find-nail") mainWindow->findNailAction()->trigger();
+    if (option == "--find-net") mainWindow->findNetAction()->trigger();
+    const QImage window = CanvasPicture(mainWindow->ShownNow());
 
     const QString out = dir.filePath(QString("find-%1.png").arg(QTest::currentDataTag()));
-    const QSize size = form->view().canvas.PixelSize();
+    const QSize size = mainWindow->view().canvas.PixelSize();
     QStringList arguments{"--export", out,
                           option,     name,
                           "--size",   QString("%1x%2").arg(size.width()).arg(size.height())};

@@ -38,17 +38,17 @@ class HelpAboutTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> mainWindow;
   FakePrompts prompts;
 
  private slots:
   void init() {
     prompts = FakePrompts();
-    form = ShowMainWindow(prompts);
-    QVERIFY(form);
+    mainWindow = ShowMainWindow(prompts);
+    QVERIFY(mainWindow);
   }
 
-  void cleanup() { form.reset(); }
+  void cleanup() { mainWindow.reset(); }
 
   // clang-format off
   void helpFromTheMenuAndByF1_data() {
@@ -73,9 +73,9 @@ class HelpAboutTest : public QObject {
         },
         Qt::Key(closeKey), &closed);
     if (byKey) {
-      QTest::keyClick(form.get(), Qt::Key_F1);
+      QTest::keyClick(mainWindow.get(), Qt::Key_F1);
     } else {
-      form->keysAction()->trigger();
+      mainWindow->keysAction()->trigger();
     }
     QVERIFY(closed);
     QCOMPARE(title, QString("Help"));
@@ -124,7 +124,7 @@ class HelpAboutTest : public QObject {
           stayedOpen = about->isVisible();
         },
         Qt::Key_Escape, &closed);
-    form->aboutAction()->trigger();
+    mainWindow->aboutAction()->trigger();
     QVERIFY(closed);
     QVERIFY(stayedOpen);
     QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0", "App Description",

@@ -12,21 +12,21 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
  private:
   QWidget* Focus(const QString& where) {
-    if (where == "part name box") return form->showPartNamesBox();
-    if (where == "right mouse box") return form->rightMouseBox();
-    return form->canvas();
+    if (where == "part name box") return mainWindow->showPartNamesBox();
+    if (where == "right mouse box") return mainWindow->rightMouseBox();
+    return mainWindow->canvas();
   }
 
  private slots:
   void keysDoNothingBeforeALoad() {
-    const QImage logo = form->view().canvas.Image();
-    form->canvas()->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
+    const QImage logo = mainWindow->view().canvas.Image();
+    mainWindow->canvas()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mainWindow->canvas()));
     for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_F3, Qt::Key_Z, Qt::Key_P}) {
-      QTest::keyClick(form->canvas(), key);
+      QTest::keyClick(mainWindow->canvas(), key);
     }
-    QVERIFY(!form->overview()->isVisible());
-    QCOMPARE(form->view().canvas.Image(), logo);
+    QVERIFY(!mainWindow->overview()->isVisible());
+    QCOMPARE(mainWindow->view().canvas.Image(), logo);
     QVERIFY(prompts.findCaptions.isEmpty());
   }
 
@@ -41,12 +41,12 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
   void keys() {
     QFETCH(QString, focus);
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     QWidget* target = Focus(focus);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
-    const float w = form->view().canvas.Width();
-    const float h = form->view().canvas.Height();
+    const float w = mainWindow->view().canvas.Width();
+    const float h = mainWindow->view().canvas.Height();
     const double refX = model().boardRefX;
     const double refY = model().boardRefY;
 
@@ -71,16 +71,17 @@ class KeysAndFindsTest : public BoardWindowFixture {
 
     // Space turns the board; it does not toggle a focused check box.
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
-    QVERIFY(!form->showPartNamesBox()->isChecked() && !form->rightMouseBox()->isChecked());
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("Bottom"));
+    QVERIFY(!mainWindow->showPartNamesBox()->isChecked() &&
+            !mainWindow->rightMouseBox()->isChecked());
     QTest::keyClick(target, Qt::Key_Space);
-    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("TOP"));
 
-    QVERIFY(form->overview()->isVisible());
+    QVERIFY(mainWindow->overview()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(!form->overview()->isVisible());
+    QVERIFY(!mainWindow->overview()->isVisible());
     QTest::keyClick(target, Qt::Key_F3);
-    QVERIFY(form->overview()->isVisible());
+    QVERIFY(mainWindow->overview()->isVisible());
 
     // Letters work in either case, with Shift or without.
     QTest::keyClick(target, Qt::Key_Equal);
@@ -100,41 +101,41 @@ class KeysAndFindsTest : public BoardWindowFixture {
   }
 
   void findingOnTheHiddenSideTurnsTheBoard() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     prompts.findAnswer = {"r7.2", "", ""};
-    form->findPinAction()->trigger();
-    QCOMPARE(form->sideLabel()->text(), QString("Bottom"));
+    mainWindow->findPinAction()->trigger();
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("Bottom"));
     QVERIFY(!model().showingTop);
     QCOMPARE(model().scale, model().findScale);
-    QCOMPARE(form->StatusText(), QString("Part:R7 Number:2 Name:2  Net:GND"));
+    QCOMPARE(mainWindow->StatusText(), QString("Part:R7 Number:2 Name:2  Net:GND"));
     // The pin is centred on the canvas.
     const PinRecord& pin = model().bottomPins[2];
     // The shift is single precision: centred to a thousandth of a twip.
-    QVERIFY(qAbs(pin.x - form->view().canvas.Width() / 2) < 1e-3);
-    QVERIFY(qAbs(pin.y - form->view().canvas.Height() / 2) < 1e-3);
+    QVERIFY(qAbs(pin.x - mainWindow->view().canvas.Width() / 2) < 1e-3);
+    QVERIFY(qAbs(pin.y - mainWindow->view().canvas.Height() / 2) < 1e-3);
   }
 
   void findingAPartCentresItsBox() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     prompts.inputAnswers = {"u1.2"};
-    form->findPartAction()->trigger();
+    mainWindow->findPartAction()->trigger();
     QVERIFY(model().showingTop);
     QCOMPARE(model().scale, model().findScale);
     const PartBox& box = model().topParts[1];
-    QVERIFY(qAbs((box.x1 + box.x2) / 2 - form->view().canvas.Width() / 2) < 1e-3);
-    QVERIFY(qAbs((box.y1 + box.y2) / 2 - form->view().canvas.Height() / 2) < 1e-3);
+    QVERIFY(qAbs((box.x1 + box.x2) / 2 - mainWindow->view().canvas.Width() / 2) < 1e-3);
+    QVERIFY(qAbs((box.y1 + box.y2) / 2 - mainWindow->view().canvas.Height() / 2) < 1e-3);
     QCOMPARE(model().topPins[1].color, std::int16_t{10});
   }
 
   void aPartTooLargeForTheFindScaleIsShownWhole() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     // At a find scale of 4000 the small board's parts would fill many canvases.
     model().findScale = 200000;
     prompts.inputAnswers = {"U1"};
-    form->findPartAction()->trigger();
+    mainWindow->findPartAction()->trigger();
     const PartBox& box = model().topParts[1];
-    const float w = form->view().canvas.Width();
-    const float h = form->view().canvas.Height();
+    const float w = mainWindow->view().canvas.Width();
+    const float h = mainWindow->view().canvas.Height();
     QVERIFY(model().scale < model().findScale);
     QVERIFY(std::abs(box.x2 - box.x1) <= w && std::abs(box.y2 - box.y1) <= h);
     // The largest such scale: one more and the box would not fit.
@@ -157,35 +158,35 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QFETCH(bool, component);
     QFETCH(QString, typed);
     QFETCH(QString, status);
-    QVERIFY(OpenBoard(*form, smallBoard));
-    form->SetStatusText("Part:U1");
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->SetStatusText("Part:U1");
     prompts.inputAnswers = {typed};
     prompts.findAnswer = {typed, QString(), QString()};
-    (component ? form->findPartAction() : form->findPinAction())->trigger();
-    QCOMPARE(form->StatusText(), status);
+    (component ? mainWindow->findPartAction() : mainWindow->findPinAction())->trigger();
+    QCOMPARE(mainWindow->StatusText(), status);
     QVERIFY(prompts.messages.isEmpty());
   }
 
   void findingANetFitsWithoutTurning() {
-    QVERIFY(OpenBoard(*form, smallBoard));
-    form->zoomIn();
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->zoomIn();
     const int fitted = model().scale / 2;
     prompts.inputAnswers = {"sig"};
-    form->findNetAction()->trigger();
+    mainWindow->findNetAction()->trigger();
     QVERIFY(model().showingTop);
-    QCOMPARE(form->sideLabel()->text(), QString("TOP"));
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("TOP"));
     QCOMPARE(model().scale, fitted);
-    QCOMPARE(form->StatusText(), QString("Net:SIG"));
+    QCOMPARE(mainWindow->StatusText(), QString("Net:SIG"));
     QCOMPARE(model().bottomPins[1].color, std::int16_t{10});
     QCOMPARE(model().bottomNails[0].color, std::int16_t{10});
   }
 
   void findingANailCentresIt() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     prompts.findAnswer = {"1", "$", "$"};
-    form->findNailAction()->trigger();
+    mainWindow->findNailAction()->trigger();
     QCOMPARE(model().scale, model().findScale);
-    QCOMPARE(form->StatusText(), QString("Nail:1 Net:GND Type:GND  Grid:A1"));
+    QCOMPARE(mainWindow->StatusText(), QString("Nail:1 Net:GND Type:GND  Grid:A1"));
     QCOMPARE(model().topNails[0].color, std::int16_t{13});
   }
 };

@@ -14,11 +14,11 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> mainWindow;
   QTemporaryDir settingsDir;
 
   QAction* MenuBarEntry(const QString& caption) {
-    for (QAction* action : form->menuBar()->actions()) {
+    for (QAction* action : mainWindow->menuBar()->actions()) {
       if (action->text() == caption) return action;
     }
     return nullptr;
@@ -34,25 +34,25 @@ class MainWindowTest : public QObject {
   void init() {
     velmora::test::UseTemporarySettings();
     QSettings().clear();
-    form = std::make_unique<MainWindow>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    mainWindow = std::make_unique<MainWindow>();
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
   }
 
-  void cleanup() { form.reset(); }
+  void cleanup() { mainWindow.reset(); }
 
   void startsWithNoImageAndTheDefaults() {
-    QCOMPARE(form->windowTitle(), QString("No Image"));
-    QCOMPARE(form->sideLabel()->text(), QString("No image"));
-    QCOMPARE(form->viewLabel()->text(), QString("View"));
-    QCOMPARE(form->showPartNamesBox()->text(), QString("&Show part Name"));
-    QCOMPARE(form->rightMouseBox()->text(), QString("&Enable Right Mouse Function"));
-    QVERIFY(!form->showPartNamesBox()->isChecked());
-    QVERIFY(!form->rightMouseBox()->isChecked());
-    QVERIFY(!form->overview()->isVisible());
-    QCOMPARE(form->overview()->toolTip(), QString("Press \"F3\" to show or hide it "));
-    QCOMPARE(form->StatusText(), QString());
-    const BoardModel& model = form->model();
+    QCOMPARE(mainWindow->windowTitle(), QString("No Image"));
+    QCOMPARE(mainWindow->sideLabel()->text(), QString("No image"));
+    QCOMPARE(mainWindow->viewLabel()->text(), QString("View"));
+    QCOMPARE(mainWindow->showPartNamesBox()->text(), QString("&Show part Name"));
+    QCOMPARE(mainWindow->rightMouseBox()->text(), QString("&Enable Right Mouse Function"));
+    QVERIFY(!mainWindow->showPartNamesBox()->isChecked());
+    QVERIFY(!mainWindow->rightMouseBox()->isChecked());
+    QVERIFY(!mainWindow->overview()->isVisible());
+    QCOMPARE(mainWindow->overview()->toolTip(), QString("Press \"F3\" to show or hide it "));
+    QCOMPARE(mainWindow->StatusText(), QString());
+    const BoardModel& model = mainWindow->model();
     QCOMPARE(model.scale, 250);
     QCOMPARE(model.pinSize, std::int16_t{130});
     QCOMPARE(model.partBoxFactor, 1.1f);
@@ -85,76 +85,79 @@ class MainWindowTest : public QObject {
     QAction* entry = MenuBarEntry(caption);
     QVERIFY2(entry, qPrintable(caption));
     QCOMPARE(entry->isEnabled(), enabled);
-    QVERIFY(!form->BoardLoaded());
+    QVERIFY(!mainWindow->BoardLoaded());
   }
 
   void menuOrderAndDropDowns() {
     QStringList bar;
-    for (QAction* action : form->menuBar()->actions()) bar << action->text();
+    for (QAction* action : mainWindow->menuBar()->actions()) bar << action->text();
     QCOMPARE(bar, (QStringList{"&File", "&View",
                                "&Compon"
                                "et(Part)",
                                "N&ail", "&Pin", "&Net", "Zoom&In", "Zoom&Out", "&ZoomPerfect",
                                "&Turn", "&Help"}));
     QStringList file;
-    for (QAction* action : form->fileMenu()->actions())
+    for (QAction* action : mainWindow->fileMenu()->actions())
       file << (action->isSeparator() ? "-" : action->text());
     // Export View and Print take the board away; they wait for a board like the commands.
     QCOMPARE(file,
              (QStringList{"&Open", "Open &Recent", "Export &View...", "&Print...", "-", "E&xit"}));
-    QVERIFY(!form->exportViewAction()->isEnabled());
-    QVERIFY(!form->printAction()->isEnabled());
+    QVERIFY(!mainWindow->exportViewAction()->isEnabled());
+    QVERIFY(!mainWindow->printAction()->isEnabled());
     QStringList recent;
-    for (QAction* action : form->recentMenu()->actions())
+    for (QAction* action : mainWindow->recentMenu()->actions())
       recent << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(recent, (QStringList{"-", "&Clear list"}));
     QStringList help;
-    for (QAction* action : form->helpMenu()->actions())
+    for (QAction* action : mainWindow->helpMenu()->actions())
       help << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(help, (QStringList{"&Contents...", "-", "&About Velmora..."}));
-    QCOMPARE(form->openAction()->shortcut(), QKeySequence("Ctrl+O"));
-    QCOMPARE(form->keysAction()->shortcut(), QKeySequence("F1"));
+    QCOMPARE(mainWindow->openAction()->shortcut(), QKeySequence("Ctrl+O"));
+    QCOMPARE(mainWindow->keysAction()->shortcut(), QKeySequence("F1"));
   }
 
   void enableAllControlsEnablesTheCommands() {
-    form->EnableAllControls();
-    for (QAction* entry : {form->findPartAction(), form->findNailAction(), form->findPinAction(),
-                           form->findNetAction(), form->zoomInAction(), form->zoomOutAction(),
-                           form->fitBoardAction(), form->turnAction()}) {
+    mainWindow->EnableAllControls();
+    for (QAction* entry :
+         {mainWindow->findPartAction(), mainWindow->findNailAction(), mainWindow->findPinAction(),
+          mainWindow->findNetAction(), mainWindow->zoomInAction(), mainWindow->zoomOutAction(),
+          mainWindow->fitBoardAction(), mainWindow->turnAction()}) {
       QVERIFY(entry->isEnabled());
     }
-    QVERIFY(form->BoardLoaded());
+    QVERIFY(mainWindow->BoardLoaded());
   }
 
   void firstResizeLaysOutCanvasAndNavigator() {
     // The client area of 9240 x 7260 twips gives a canvas of 6135 twips, and the navigator a
     // quarter of it (r = 4).
-    const double t = form->TwipsPerPixel();
-    QCOMPARE(form->canvasRect().top, 600.0f);
-    QCOMPARE(form->canvasRect().left, 0.0f);
-    QVERIFY(qAbs(form->canvasRect().height - 6135.0f) <= t);
-    QVERIFY(qAbs(form->canvasRect().width - 9240.0f) <= t);
-    QCOMPARE(form->overviewRect().left, 10.0f);
-    QCOMPARE(form->overviewRect().top, 600.0f);
-    QCOMPARE(form->overviewRect().height, form->canvasRect().height / 4);
-    QCOMPARE(form->overviewRect().width, form->canvasRect().width / 4);
-    QCOMPARE(form->view().canvas.Width(), static_cast<float>(form->canvas()->width() * t));
+    const double t = mainWindow->TwipsPerPixel();
+    QCOMPARE(mainWindow->canvasRect().top, 600.0f);
+    QCOMPARE(mainWindow->canvasRect().left, 0.0f);
+    QVERIFY(qAbs(mainWindow->canvasRect().height - 6135.0f) <= t);
+    QVERIFY(qAbs(mainWindow->canvasRect().width - 9240.0f) <= t);
+    QCOMPARE(mainWindow->overviewRect().left, 10.0f);
+    QCOMPARE(mainWindow->overviewRect().top, 600.0f);
+    QCOMPARE(mainWindow->overviewRect().height, mainWindow->canvasRect().height / 4);
+    QCOMPARE(mainWindow->overviewRect().width, mainWindow->canvasRect().width / 4);
+    QCOMPARE(mainWindow->view().canvas.Width(),
+             static_cast<float>(mainWindow->canvas()->width() * t));
 
     // Later resizes move the canvas only.
-    const TwipsRect navigator = form->overviewRect();
-    form->resize(form->width() + 100, form->height() + 80);
-    QTRY_VERIFY(form->canvasRect().height > 6135.0f + 60 * t);
-    QCOMPARE(form->overviewRect().width, navigator.width);
-    QCOMPARE(form->overviewRect().height, navigator.height);
+    const TwipsRect navigator = mainWindow->overviewRect();
+    mainWindow->resize(mainWindow->width() + 100, mainWindow->height() + 80);
+    QTRY_VERIFY(mainWindow->canvasRect().height > 6135.0f + 60 * t);
+    QCOMPARE(mainWindow->overviewRect().width, navigator.width);
+    QCOMPARE(mainWindow->overviewRect().height, navigator.height);
   }
 
   void topRightLogoInsideTheWindowAtTheDesignWidth() {
-    QVERIFY(form->logoLabel()->geometry().right() < form->centralWidget()->width());
-    QVERIFY(form->logoLabel()->geometry().left() > form->sideLabel()->geometry().left());
+    QVERIFY(mainWindow->logoLabel()->geometry().right() < mainWindow->centralWidget()->width());
+    QVERIFY(mainWindow->logoLabel()->geometry().left() >
+            mainWindow->sideLabel()->geometry().left());
   }
 
   void logoCentredInTheBlackCanvas() {
-    const QImage& image = form->view().canvas.Image();
+    const QImage& image = mainWindow->view().canvas.Image();
     const QPoint centre(image.width() / 2, image.height() / 2);
     QVERIFY(image.pixel(centre) != kCanvasBackColor ||
             image.pixel(centre + QPoint(0, 20)) != kCanvasBackColor);
@@ -177,28 +180,29 @@ class MainWindowTest : public QObject {
 
   void checkBoxesGiveTheFocusBackToTheCanvas() {
     QFETCH(bool, partName);
-    QCheckBox* box = partName ? form->showPartNamesBox() : form->rightMouseBox();
-    form->activateWindow();
+    QCheckBox* box = partName ? mainWindow->showPartNamesBox() : mainWindow->rightMouseBox();
+    mainWindow->activateWindow();
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(box->isChecked());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mainWindow->canvas()));
   }
 
   void showPartNameBeforeALoadKeepsTheLogo() {
-    const QImage before = form->view().canvas.Image();
-    QTest::mouseClick(form->showPartNamesBox(), Qt::LeftButton);
-    QCOMPARE(form->view().canvas.Image(), before);
+    const QImage before = mainWindow->view().canvas.Image();
+    QTest::mouseClick(mainWindow->showPartNamesBox(), Qt::LeftButton);
+    QCOMPARE(mainWindow->view().canvas.Image(), before);
   }
 
   void exitClosesTheWindow() {
-    form->exitAction()->trigger();
-    QVERIFY(!form->isVisible());
+    mainWindow->exitAction()->trigger();
+    QVERIFY(!mainWindow->isVisible());
   }
 
   void canvasKeepsItsPictureThroughRepaints() {
-    QImage before = form->view().canvas.Image();
-    form->canvas()->repaint();
-    const QImage shown = form->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage before = mainWindow->view().canvas.Image();
+    mainWindow->canvas()->repaint();
+    const QImage shown =
+        mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(shown.width() / 2, shown.height() / 2),
              before.pixel(before.width() / 2, before.height() / 2));
   }

@@ -27,7 +27,7 @@ class MonkeyTest : public BoardWindowFixture {
   int Pick(int n) { return static_cast<int>(random.bounded(n)); }
 
   QPoint AnyPoint() {
-    const QWidget* canvas = form->canvas();
+    const QWidget* canvas = mainWindow->canvas();
     // Mostly on the canvas, now and then just outside it.
     return QPoint(Pick(canvas->width() + 40) - 20, Pick(canvas->height() + 40) - 20);
   }
@@ -55,7 +55,7 @@ class MonkeyTest : public BoardWindowFixture {
   }
 
   void Step(int action) {
-    BoardCanvas* canvas = form->canvas();
+    BoardCanvas* canvas = mainWindow->canvas();
     const Qt::MouseButton button = Pick(3) ? Qt::LeftButton : Qt::RightButton;
     switch (action) {
       case 0: QTest::mouseClick(canvas, button, {}, AnyPoint()); break;
@@ -95,20 +95,20 @@ class MonkeyTest : public BoardWindowFixture {
         break;
       }
       case 6: {
-        QCheckBox* box = Pick(2) ? form->showPartNamesBox() : form->rightMouseBox();
+        QCheckBox* box = Pick(2) ? mainWindow->showPartNamesBox() : mainWindow->rightMouseBox();
         box->click();
         break;
       }
       case 7:
-        form->resize(200 + Pick(1400), 150 + Pick(900));
+        mainWindow->resize(200 + Pick(1400), 150 + Pick(900));
         QCoreApplication::processEvents();
         break;
       case 8: {
         const int which = Pick(4);
-        form->OpenBoardFile(which == 0   ? badBoard
-                            : which == 1 ? bigBoard
-                            : which == 2 ? dir.filePath("gone.vz")
-                                         : smallBoard);
+        mainWindow->OpenBoardFile(which == 0   ? badBoard
+                                  : which == 1 ? bigBoard
+                                  : which == 2 ? dir.filePath("gone.vz")
+                                               : smallBoard);
         break;
       }
     }
@@ -128,7 +128,7 @@ class MonkeyTest : public BoardWindowFixture {
         !within(m.hilitTopNails, m.topNails) || !within(m.hilitBottomNails, m.bottomNails)) {
       return "a highlight index outside its list";
     }
-    if (form->BoardLoaded()) {
+    if (mainWindow->BoardLoaded()) {
       if (!(m.scale > 0) || !std::isfinite(m.boardRefX) || !std::isfinite(m.boardRefY)) {
         return QString("the view is not finite: scale %1, reference %2, %3")
             .arg(m.scale)
@@ -139,11 +139,11 @@ class MonkeyTest : public BoardWindowFixture {
       ForEachPoint(m, [&finite](double x, double y) { finite &= std::isfinite(x + y); });
       if (!finite) return "a coordinate is not finite";
       const QString side = m.showingTop ? "TOP" : "Bottom";
-      if (form->sideLabel()->text() != side)
-        return "the side label says " + form->sideLabel()->text();
+      if (mainWindow->sideLabel()->text() != side)
+        return "the side label says " + mainWindow->sideLabel()->text();
     }
-    const QWidget* canvas = form->canvas();
-    const QSize image = form->view().canvas.Image().size();
+    const QWidget* canvas = mainWindow->canvas();
+    const QSize image = mainWindow->view().canvas.Image().size();
     const QSize expected = canvas->size() * canvas->devicePixelRatioF();
     if (image != expected) {
       return QString("canvas image %1 x %2, widget %3 x %4")
@@ -176,7 +176,7 @@ class MonkeyTest : public BoardWindowFixture {
     const int steps = qEnvironmentVariableIsSet("VELMORA_MONKEY_STEPS")
                           ? qEnvironmentVariableIntValue("VELMORA_MONKEY_STEPS")
                           : 3000;
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     for (int step = 0; step < steps; ++step) {
       const int action = Pick(9);
       Step(action);

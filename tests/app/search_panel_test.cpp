@@ -46,17 +46,17 @@ struct Found {
   QImage canvas;
 };
 
-Found FoundIn(MainWindow& form) {
-  const BoardModel& m = form.model();
+Found FoundIn(MainWindow& mainWindow) {
+  const BoardModel& m = mainWindow.model();
   Found f{{},
           m,
           m.showingTop,
           m.scale,
           m.boardRefX,
           m.boardRefY,
-          form.StatusText(),
-          form.sideLabel()->text(),
-          form.view().canvas.Image()};
+          mainWindow.StatusText(),
+          mainWindow.sideLabel()->text(),
+          mainWindow.view().canvas.Image()};
   for (const auto* pins : {&m.topPins, &m.bottomPins})
     for (const PinRecord& p : *pins) f.colors.push_back(p.color);
   for (const auto* parts : {&m.topParts, &m.bottomParts})
@@ -75,7 +75,7 @@ class SearchPanelTest : public QObject {
   QTemporaryDir settingsDir;
   QString board;
   FakePrompts prompts;
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> mainWindow;
 
   // A window with its panel shown and the board loaded and indexed.
   std::unique_ptr<MainWindow> Open(FakePrompts& answers) {
@@ -88,7 +88,7 @@ class SearchPanelTest : public QObject {
   }
 
   void Type(const QString& text) {
-    QLineEdit* field = form->searchPanel()->field();
+    QLineEdit* field = mainWindow->searchPanel()->field();
     field->clear();
     // One key event per character; QTest's key names cover ASCII only.
     for (const QChar c : text) {
@@ -109,11 +109,11 @@ class SearchPanelTest : public QObject {
   void init() {
     QSettings().clear();
     prompts = FakePrompts();
-    form = Open(prompts);
-    QVERIFY(form);
+    mainWindow = Open(prompts);
+    QVERIFY(mainWindow);
   }
 
-  void cleanup() { form.reset(); }
+  void cleanup() { mainWindow.reset(); }
 
   // clang-format off
   void typing_data() {
@@ -133,10 +133,11 @@ class SearchPanelTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QStringList, listed);
     Type(typed);
-    QCOMPARE(Listed(*form->searchPanel()), listed);
-    QCOMPARE(form->searchPanel()->summary()->text(), QString("%1 matches").arg(listed.size()));
-    form->searchPanel()->field()->clear();
-    QCOMPARE(form->searchPanel()->rowCount(), 0);
+    QCOMPARE(Listed(*mainWindow->searchPanel()), listed);
+    QCOMPARE(mainWindow->searchPanel()->summary()->text(),
+             QString("%1 matches").arg(listed.size()));
+    mainWindow->searchPanel()->field()->clear();
+    QCOMPARE(mainWindow->searchPanel()->rowCount(), 0);
   }
 
   // clang-format off
@@ -159,15 +160,15 @@ class SearchPanelTest : public QObject {
     QFETCH(QString, find);
     QFETCH(QString, answer);
     Type(typed);
-    const int row = Listed(*form->searchPanel()).indexOf(entry);
+    const int row = Listed(*mainWindow->searchPanel()).indexOf(entry);
     QVERIFY(row >= 0);
-    QListView* list = form->searchPanel()->list();
+    QListView* list = mainWindow->searchPanel()->list();
     list->setFocus();
     list->setCurrentIndex(list->model()->index(row, 0));
     QTest::keyClick(list, Qt::Key_Return);
     // The entry stays current, ready for the next arrow key.
     QCOMPARE(list->currentIndex().row(), row);
-    const Found viaPanel = FoundIn(*form);
+    const Found viaPanel = FoundIn(*mainWindow);
     QVERIFY(!viaPanel.colors.empty());
 
     FakePrompts seedPrompts;
@@ -175,7 +176,7 @@ class SearchPanelTest : public QObject {
     seedPrompts.findAnswer = {answer, find == "A" ? "$" : "", find == "A" ? "$" : ""};
     auto seed = Open(seedPrompts);
     QVERIFY(seed);
-    QCOMPARE(seed->view().canvas.Width(), form->view().canvas.Width());
+    QCOMPARE(seed->view().canvas.Width(), mainWindow->view().canvas.Width());
     if (find == "C") seed->findPart();
     if (find == "P") seed->findPin();
     if (find == "A") seed->findNail();
@@ -201,35 +202,36 @@ class SearchPanelTest : public QObject {
   // names come once its index is built.
   void anotherBoardReplacesTheIndex() {
     Type("u1.");
-    QCOMPARE(form->searchPanel()->rowCount(), 2);
+    QCOMPARE(mainWindow->searchPanel()->rowCount(), 2);
     const QString other =
         WriteBoard(dir, "other.vz",
                    {LayoutTable(SmallOutline()), PinTable({{4, 4, 1, 1, "1", "GND", "Q9", "(T)"}}),
                     NailTable({})});
-    QVERIFY(OpenBoard(*form, other));
-    QVERIFY(!form->searchPanel()->Ready());
-    QCOMPARE(form->searchPanel()->rowCount(), 0);
-    QVERIFY(QTest::qWaitFor([&] { return form->searchPanel()->Ready(); }));
+    QVERIFY(OpenBoard(*mainWindow, other));
+    QVERIFY(!mainWindow->searchPanel()->Ready());
+    QCOMPARE(mainWindow->searchPanel()->rowCount(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return mainWindow->searchPanel()->Ready(); }));
     Type("q9");
-    QCOMPARE(Listed(*form->searchPanel()),
+    QCOMPARE(Listed(*mainWindow->searchPanel()),
              QStringList({"Part  Q9  top  1 pin", "Pin  Q9.1 (name 1)  top"}));
   }
 
   void typingIsTextAndEscGivesTheKeysBack() {
-    form->canvas()->setFocus();
-    QTest::keyClick(form->canvas(), Qt::Key_F, Qt::ControlModifier);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->searchPanel()->field()));
+    mainWindow->canvas()->setFocus();
+    QTest::keyClick(mainWindow->canvas(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(mainWindow->searchPanel()->field()));
     // C, P, N and arrow keys are the window's commands everywhere else.
-    QTest::keyClicks(form->searchPanel()->field(), "cpn");
-    QTest::keyClick(form->searchPanel()->field(), Qt::Key_Left);
-    QCOMPARE(form->searchPanel()->field()->text(), QString("cpn"));
+    QTest::keyClicks(mainWindow->searchPanel()->field(), "cpn");
+    QTest::keyClick(mainWindow->searchPanel()->field(), Qt::Key_Left);
+    QCOMPARE(mainWindow->searchPanel()->field()->text(), QString("cpn"));
     QVERIFY(prompts.inputPrompts.isEmpty());
     QVERIFY(prompts.findCaptions.isEmpty());
-    QTest::keyClick(form->searchPanel()->field(), Qt::Key_Escape);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->canvas()));
-    const double refX = form->model().boardRefX;
-    QTest::keyClick(form->canvas(), Qt::Key_Left);
-    QCOMPARE(form->model().boardRefX, refX + form->view().canvas.Width() / 10);
+    QTest::keyClick(mainWindow->searchPanel()->field(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mainWindow->canvas()));
+    const double refX = mainWindow->model().boardRefX;
+    QTest::keyClick(mainWindow->canvas(), Qt::Key_Left);
+    QCOMPARE(mainWindow->model().boardRefX, refX + mainWindow->view().canvas.Width() / 10);
   }
 
   // clang-format off
@@ -244,9 +246,9 @@ class SearchPanelTest : public QObject {
   void placeIsRemembered() {
     QFETCH(int, area);
     QFETCH(bool, visible);
-    form->addDockWidget(Qt::DockWidgetArea(area), form->searchPanel());
-    form->searchPanel()->setVisible(visible);
-    SaveSearchPanelState(*form, *form->searchPanel());
+    mainWindow->addDockWidget(Qt::DockWidgetArea(area), mainWindow->searchPanel());
+    mainWindow->searchPanel()->setVisible(visible);
+    SaveSearchPanelState(*mainWindow, *mainWindow->searchPanel());
     FakePrompts again;
     auto next = ShowMainWindow(again, true);
     QVERIFY(next);

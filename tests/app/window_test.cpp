@@ -19,39 +19,39 @@ class WindowTest : public BoardWindowFixture {
   Q_OBJECT
 
  private:
-  double Tpp() const { return form->TwipsPerPixel(); }
+  double Tpp() const { return mainWindow->TwipsPerPixel(); }
 
   // The board point (in the board's own units) at the canvas centre.
   QPointF CentreInBoardUnits() {
     const double s = model().scale;
-    return QPointF((form->view().canvas.Width() / 2 - model().boardRefX) / s,
-                   (form->view().canvas.Height() / 2 - model().boardRefY) / s);
+    return QPointF((mainWindow->view().canvas.Width() / 2 - model().boardRefX) / s,
+                   (mainWindow->view().canvas.Height() / 2 - model().boardRefY) / s);
   }
 
   // The canvas pixel (device pixels) of a point in twips.
   QPoint CanvasPixel(double x, double y) {
-    const double t = form->view().canvas.TwipsPerPixel();
+    const double t = mainWindow->view().canvas.TwipsPerPixel();
     return QPoint(int(std::floor(x / t)), int(std::floor(y / t)));
   }
 
  private slots:
   void resizeRedrawsAtTheNewSizeKeepingTheCentre() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const QPointF centre = CentreInBoardUnits();
-    form->resize(1600, 1000);
-    QTRY_VERIFY(form->canvas()->width() == form->centralWidget()->width());
-    form->ApplyResize();
-    QVERIFY(form->canvas()->width() > 1000);
+    mainWindow->resize(1600, 1000);
+    QTRY_VERIFY(mainWindow->canvas()->width() == mainWindow->centralWidget()->width());
+    mainWindow->ApplyResize();
+    QVERIFY(mainWindow->canvas()->width() > 1000);
     QVERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
     QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
     // The outline, now beyond the old canvas's corner, is drawn: no stale background there.
-    const QImage& image = form->view().canvas.Image();
+    const QImage& image = mainWindow->view().canvas.Image();
     const OutlinePoint b = model().outline[1];
     const OutlinePoint c = model().outline[2];
     QVERIFY(CanvasPixel(b.x, b.y).x() > 616);
     QCOMPARE(image.pixel(CanvasPixel(b.x, (b.y + c.y) / 2)), kOutlineColor);
     // The navigator's view box stays inside the navigator, all four sides.
-    const QImage& nav = form->view().overview.Image();
+    const QImage& nav = mainWindow->view().overview.Image();
     int boxPixels = 0;
     for (int x = 0; x < nav.width(); ++x)
       boxPixels += nav.pixel(x, nav.height() - 1) == 0xFFFFFFFFu;
@@ -59,22 +59,22 @@ class WindowTest : public BoardWindowFixture {
   }
 
   void aDragOfTheFrameRedrawsOnceAfterwards() {
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const QPointF centre = CentreInBoardUnits();
     // Many resizes in a row are settled together, from the size before the first of them.
     for (int step = 1; step <= 5; ++step) {
-      form->resize(form->width() + 20, form->height() + 10);
-      QTRY_VERIFY(qAbs(form->canvas()->width() - form->centralWidget()->width()) <= 1);
+      mainWindow->resize(mainWindow->width() + 20, mainWindow->height() + 10);
+      QTRY_VERIFY(qAbs(mainWindow->canvas()->width() - mainWindow->centralWidget()->width()) <= 1);
     }
     QTRY_VERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
     QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
   }
 
   void canvasDrawsAtDevicePixels() {
-    const double dpr = form->canvas()->devicePixelRatioF();
+    const double dpr = mainWindow->canvas()->devicePixelRatioF();
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) QCOMPARE(dpr, 2.0);
-    Canvas& canvas = form->view().canvas;
-    QCOMPARE(canvas.PixelSize(), form->canvas()->size() * dpr);
+    Canvas& canvas = mainWindow->view().canvas;
+    QCOMPARE(canvas.PixelSize(), mainWindow->canvas()->size() * dpr);
     QCOMPARE(canvas.TwipsPerPixel(), Tpp() / dpr);
     // A line one twip wide is one device pixel wide, at any ratio.
     canvas.Cls();
@@ -85,40 +85,40 @@ class WindowTest : public BoardWindowFixture {
     for (int x = 0; x < image.width(); ++x) lit += image.pixel(x, row) == 0xFFFFFFFFu;
     QCOMPARE(lit, 1);
     // Mouse positions stay logical: a pixel of the widget is Tpp twips.
-    QCOMPARE(form->canvas()->ToTwips(QPointF(10, 0)).x(), 10 * Tpp());
+    QCOMPARE(mainWindow->canvas()->ToTwips(QPointF(10, 0)).x(), 10 * Tpp());
   }
 
   void settingsWrittenInOneRunAreReadInTheNext() {
-    QVERIFY(OpenBoard(*form, smallBoard));
-    form->showPartNamesBox()->setChecked(true);
-    form->rightMouseBox()->setChecked(true);
-    form->resize(380, 280);
-    QTRY_COMPARE(form->size(), QSize(380, 280));
-    form->SaveWindowSettings();
-    form.reset();
-    form = ShowMainWindow(prompts, true);
-    QVERIFY(form);
-    QCOMPARE(form->size(), QSize(380, 280));
-    QVERIFY(form->showPartNamesBox()->isChecked());
-    QVERIFY(form->rightMouseBox()->isChecked());
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->showPartNamesBox()->setChecked(true);
+    mainWindow->rightMouseBox()->setChecked(true);
+    mainWindow->resize(380, 280);
+    QTRY_COMPARE(mainWindow->size(), QSize(380, 280));
+    mainWindow->SaveWindowSettings();
+    mainWindow.reset();
+    mainWindow = ShowMainWindow(prompts, true);
+    QVERIFY(mainWindow);
+    QCOMPARE(mainWindow->size(), QSize(380, 280));
+    QVERIFY(mainWindow->showPartNamesBox()->isChecked());
+    QVERIFY(mainWindow->rightMouseBox()->isChecked());
     const QString path = QFileInfo(smallBoard).absoluteFilePath();
-    QCOMPARE(form->RecentBoards(), QStringList{path});
-    QCOMPARE(form->recentMenu()->actions().first()->text(), path);
+    QCOMPARE(mainWindow->RecentBoards(), QStringList{path});
+    QCOMPARE(mainWindow->recentMenu()->actions().first()->text(), path);
     QCOMPARE(QSettings().value("window/lastFolder").toString(), QFileInfo(path).absolutePath());
   }
 
   void recentListGreysGoneFilesAndClears() {
     const QString gone = WriteSmallBoard(dir, "gone.vz");
-    QVERIFY(OpenBoard(*form, gone));
-    QVERIFY(OpenBoard(*form, smallBoard));
+    QVERIFY(OpenBoard(*mainWindow, gone));
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
     QVERIFY(QFile::remove(gone));
-    emit form->recentMenu()->aboutToShow();
-    const QList<QAction*> entries = form->recentMenu()->actions();
+    emit mainWindow->recentMenu()->aboutToShow();
+    const QList<QAction*> entries = mainWindow->recentMenu()->actions();
     QCOMPARE(entries[0]->text(), QFileInfo(smallBoard).absoluteFilePath());
     QVERIFY(entries[0]->isEnabled());
     QVERIFY(!entries[1]->isEnabled());
-    form->clearRecentAction()->trigger();
-    QVERIFY(form->RecentBoards().isEmpty());
+    mainWindow->clearRecentAction()->trigger();
+    QVERIFY(mainWindow->RecentBoards().isEmpty());
     QVERIFY(QSettings().value("window/recent").toStringList().isEmpty());
   }
 
@@ -166,8 +166,8 @@ class WindowTest : public BoardWindowFixture {
     QFETCH(bool, top);
     QFETCH(double, offPixels);
     QFETCH(bool, picked);
-    QVERIFY(OpenBoard(*form, smallBoard));
-    if (!top) form->turnAction()->trigger();
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    if (!top) mainWindow->turnAction()->trigger();
     // Pins smaller than a pixel: the hit square alone would never be hit.
     QVERIFY(double(model().scale) / model().pinSize < Tpp());
     // U1.2 on top, J1.1 below: neither shares its place with a nail.
@@ -177,16 +177,16 @@ class WindowTest : public BoardWindowFixture {
     QCOMPARE(PinKey(pin), QString(top ? "U1.2" : "J1.1"));
     const auto x = static_cast<float>(pin.x);
     const auto y = static_cast<float>(pin.y + offPixels * Tpp());
-    form->CanvasMouseDown(1, x, y);
-    form->CanvasMouseUp(1, x, y);
+    mainWindow->CanvasMouseDown(1, x, y);
+    mainWindow->CanvasMouseUp(1, x, y);
     const std::vector<ListIndex>& hilit = top ? model().hilitTopPins : model().hilitBottomPins;
     if (picked) {
       QCOMPARE(hilit, std::vector<ListIndex>{index});
-      QCOMPARE(form->StatusText(), PinStatusText(pin));
+      QCOMPARE(mainWindow->StatusText(), PinStatusText(pin));
       QCOMPARE(pins[static_cast<size_t>(index)].color, model().highlightColor);
     } else {
       QVERIFY(hilit.empty());
-      QVERIFY(form->StatusText() != PinStatusText(pin));
+      QVERIFY(mainWindow->StatusText() != PinStatusText(pin));
     }
   }
 
@@ -204,21 +204,21 @@ class WindowTest : public BoardWindowFixture {
 
   void longStatusTextIsElidedWithTheWholeInATooltip() {
     const QString text = "Net:" + QString(600, 'N');
-    form->SetStatusText(text);
-    QCOMPARE(form->StatusText(), text);
-    QLabel* panel = form->boardStatusBar()->findChild<QLabel*>();
+    mainWindow->SetStatusText(text);
+    QCOMPARE(mainWindow->StatusText(), text);
+    QLabel* panel = mainWindow->boardStatusBar()->findChild<QLabel*>();
     QVERIFY(panel->text() != text);
     QVERIFY(panel->text().endsWith(QChar(0x2026)));
     QCOMPARE(panel->toolTip(), text);
-    QVERIFY(form->boardStatusBar()->width() <= form->centralWidget()->width());
+    QVERIFY(mainWindow->boardStatusBar()->width() <= mainWindow->centralWidget()->width());
     // A new board starts with no status text from the last.
-    QVERIFY(OpenBoard(*form, smallBoard));
-    QCOMPARE(form->StatusText(), QString());
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    QCOMPARE(mainWindow->StatusText(), QString());
   }
 
   void aMissingFileIsNamedBeneathTheMessage() {
     const QString path = QDir(dir.path()).filePath("nowhere.vz");
-    QVERIFY(!OpenBoard(*form, path));
+    QVERIFY(!OpenBoard(*mainWindow, path));
     QCOMPARE(prompts.messages,
              QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
   }

@@ -19,21 +19,21 @@ class BoardWindowFixture : public QObject {
  protected:
   QTemporaryDir dir;
   QString smallBoard;
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<MainWindow> mainWindow;
   FakePrompts prompts;
 
-  BoardModel& model() { return form->model(); }
+  BoardModel& model() { return mainWindow->model(); }
 
  protected slots:
   void initTestCase() { smallBoard = WriteSmallBoard(dir); }
 
   void init() {
     prompts = FakePrompts();
-    form = ShowMainWindow(prompts);
-    QVERIFY(form);
+    mainWindow = ShowMainWindow(prompts);
+    QVERIFY(mainWindow);
   }
 
-  void cleanup() { form.reset(); }
+  void cleanup() { mainWindow.reset(); }
 };
 
 }  // namespace velmora::test

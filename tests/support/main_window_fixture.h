@@ -27,12 +27,12 @@ inline void UseTemporarySettings() {
 inline std::unique_ptr<MainWindow> ShowMainWindow(FakePrompts& prompts, bool keepSettings = false) {
   UseTemporarySettings();
   if (!keepSettings) QSettings().clear();
-  auto form = std::make_unique<MainWindow>();
-  form->SetPrompts(&prompts);
-  form->show();
-  if (!QTest::qWaitForWindowExposed(form.get())) return nullptr;
-  form->activateWindow();
-  return form;
+  auto mainWindow = std::make_unique<MainWindow>();
+  mainWindow->SetPrompts(&prompts);
+  mainWindow->show();
+  if (!QTest::qWaitForWindowExposed(mainWindow.get())) return nullptr;
+  mainWindow->activateWindow();
+  return mainWindow;
 }
 
 // Waits for the load in progress, if any, to end: true when it ended.

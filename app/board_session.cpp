@@ -1,0 +1,160 @@
+#include "app/board_session.h"
+
+#include "app/follow_find.h"
+#include "interaction/picking.h"
+#include "model/numbers.h"
+
+namespace velmora {
+
+BoardSession::BoardSession(double twipsPerPixel, std::function<void()> drawn)
+    : twipsPerPixel_(twipsPerPixel), drawn_(std::move(drawn)) {
+  view_.canvas.SetFont(CanvasFont());
+}
+
+BoardModel& BoardSession::Model() {
+  pan_.Settle(model_);
+  view_.layer.Drop();
+  return model_;
+}
+
+void BoardSession::Present(LoadedBoard&& board) {
+  PresentBoard(Model(), view_, std::move(board), showPartName_);
+  pickIndex_.Reset();
+  drawn_();
+}
+
+void BoardSession::PrepareClicks() {
+  const BoardModel& board = Model();
+  pickIndex_.Pins(board, board.showingTop);
+  pickIndex_.Nails(board, board.showingTop);
+}
+
+void BoardSession::RedrawBoard() {
+  // After anything but a drag, the layer may show what is no longer so.
+  view_.layer.Drop();
+  DrawBoard();
+}
+
+void BoardSession::DrawBoard() {
+  pan_.Settle(model_);
+  velmora::RedrawBoard(model_, view_.canvas, view_.overview, view_.boardImage, showPartName_);
+  drawn_();
+}
+
+void BoardSession::TranslateAll(float dx, float dy) {
+  pan_.Add(model_, dx, dy);
+  const DrawOffset offset{pan_.OffsetX(), pan_.OffsetY()};
+  const float w = CanvasWidth();
+  const float h = CanvasHeight();
+  RedrawPanned(model_, view_, showPartName_, offset,
+               [&] { return pickIndex_.PinsOnCanvas(model_, w, h, offset.x, offset.y); });
+  drawn_();
+}
+
+void BoardSession::ZoomAboutCentre(float factor) {
+  ScaleAbout(Model(), factor, CanvasWidth() / 2, CanvasHeight() / 2);
+  RedrawBoard();
+}
+
+void BoardSession::Fit() {
+  ZoomPerfect(Model(), CanvasWidth(), CanvasHeight());
+  RedrawBoard();
+}
+
+void BoardSession::TurnOver() { MirrorBoard(Model(), CanvasWidth()); }
+
+void BoardSession::BringIntoView(const FindTarget& target) {
+  velmora::BringIntoView(Model(), CanvasWidth(), CanvasHeight(), target);
+  RedrawBoard();
+}
+
+bool BoardSession::FollowFind(const FindOutcome& outcome) {
+  if (!velmora::FollowFind(Model(), CanvasWidth(), CanvasHeight(), outcome)) return false;
+  RedrawBoard();
+  return true;
+}
+
+void BoardSession::KeepCentreAfterResize(QSizeF from) {
+  ShiftAll(Model(), ToSingle((CanvasWidth() - from.width()) / 2),
+           ToSingle((CanvasHeight() - from.height()) / 2));
+  RedrawBoard();
+}
+
+void BoardSession::MouseDown(int button, float x, float y) {
+  mouse_.downX = x;
+  mouse_.downY = y;
+  mouse_.rubberBandDrawn = false;
+  mouse_.downButton = static_cast<std::int16_t>(button);
+  // A pan is measured from here even when no move event came before the press (touch, tablets).
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
+  view_.savedImage = view_.canvas.Image();
+  // From now on Cls clears back to the board as it was at the press.
+  if (button == 2) view_.canvas.SetPicture(view_.savedImage);
+}
+
+void BoardSession::MouseMove(int buttons, float x, float y) {
+  if (buttons == 1) {
+    TranslateAll(x - mouse_.lastMouseX, y - mouse_.lastMouseY);
+  } else if (buttons == 2) {
+    view_.canvas.Cls();
+    view_.canvas.Box(mouse_.downX, mouse_.downY, x, y, view_.canvas.ForeColor());
+    mouse_.rubberBandDrawn = true;
+    drawn_();
+  }
+  mouse_.lastMouseX = x;
+  mouse_.lastMouseY = y;
+}
+
+ReleaseOutcome BoardSession::MouseUp(int button, float x, float y, bool rightMouseLists) {
+  ReleaseOutcome outcome;
+  // The board as it was at the press served the drag box; the gesture ends here.
+  view_.canvas.DropPicture();
+  const double near = kNearPickPixels * twipsPerPixel_;
+  if (button == 1) {
+    if (x != mouse_.downX || y != mouse_.downY) {
+      // A drag changed where the board lies and nothing else: the layer stays for the next one.
+      DrawBoard();
+      return outcome;
+    }
+    outcome.status = PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY, near, &pickIndex_);
+    if (!AnyPinOrNailListed(Model())) {
+      if (auto part = PickPart(Model(), mouse_.downX, mouse_.downY)) outcome.status = part;
+    }
+    RedrawBoard();
+    return outcome;
+  }
+  if (mouse_.rubberBandDrawn) {
+    const std::optional<BoxZoom> zoom =
+        RubberBandZoom(mouse_.downX, mouse_.downY, x, y, CanvasWidth(), CanvasHeight());
+    // A box without width or height zooms nothing; it stays on the canvas until a redraw.
+    if (!zoom) return outcome;
+    ShiftAll(Model(), -zoom->left, -zoom->top);
+    ScaleAbout(Model(), zoom->factor, 0, 0);
+    RedrawBoard();
+    return outcome;
+  }
+  if (rightMouseLists) {
+    outcome.status = PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY, near, &pickIndex_);
+    outcome.nailDetail = CollectNailDetail(Model());
+  }
+  RedrawBoard();
+  return outcome;
+}
+
+void BoardSession::DoubleClick() {
+  ScaleAbout(Model(), mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
+}
+
+void BoardSession::Wheel(int angleDelta, float x, float y) {
+  const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
+  if (steps == 0) return;
+  ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
+  RedrawBoard();
+}
+
+ShownView BoardSession::Shown(std::optional<QPoint> navigatorAt) {
+  return ShownView{Model(), view_, showPartName_, navigatorAt};
+}
+
+}  // namespace velmora
