@@ -1,7 +1,5 @@
 #include "app/board_export.h"
 
-#include <sys/stat.h>
-
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <new>
@@ -16,19 +14,10 @@ namespace velmora {
 namespace {
 
 constexpr double kExportTwipsPerPixel = 15;
+// A side beyond this is refused: at four bytes a pixel the square takes 1 GiB, drawn in seconds.
+constexpr int kMaxExportSide = 16384;
 // The navigator's size before the first layout sizes it.
 constexpr TwipsRect kNavigatorDesign{1320, 720, 1815, 1455};
-
-// Whether the output would land on the input: the same file however it is named (links, "..").
-bool SameFile(const QString& a, const QString& b) {
-  struct stat first {};
-  struct stat second {};
-  if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-      ::stat(QFile::encodeName(b).constData(), &second) != 0) {
-    return false;  // the output does not exist yet
-  }
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
 
 int Draw(const ExportRequest& request, QTextStream& err);
 
@@ -79,6 +68,12 @@ bool ParseExportArguments(const QStringList& arguments, ExportRequest& request, 
                           error);
       }
       request.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
+      if (request.size.width() > kMaxExportSide || request.size.height() > kMaxExportSide) {
+        return UsageError(QString("--size is at most %1x%1 pixels (a picture of that size takes "
+                                  "1 GiB of memory)")
+                              .arg(kMaxExportSide),
+                          error);
+      }
     } else if (finds.contains(a)) {
       if (request.find.kind != ScriptedFind::Kind::None) {
         return UsageError("one find at a time", error);
@@ -103,11 +98,6 @@ bool ParseExportArguments(const QStringList& arguments, ExportRequest& request, 
 }
 
 int ExportBoard(const ExportRequest& request, QTextStream& err) {
-  if (SameFile(request.outPath, request.boardPath)) {
-    err << "'" << request.outPath
-        << "': the picture would overwrite the board file it is drawn from\n";
-    return 2;
-  }
   try {
     return Draw(request, err);
   } catch (const std::bad_alloc&) {
@@ -173,7 +163,8 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   const ShownView shown{model, view, request.showNames,
                         QPoint(px(navigator.left), px(navigator.top - canvasRect.top))};
   QString error;
-  if (!WriteExportFile(request.outPath, RenderView(shown, request.format), error)) {
+  if (!WriteExportFile(request.outPath, RenderView(shown, request.format), request.boardPath,
+                       error)) {
     err << error << "\n";
     return 2;
   }

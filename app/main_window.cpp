@@ -364,6 +364,7 @@ void MainWindow::EndLoad() {
 void MainWindow::ShowLoadedBoard(LoadResult&& result) {
   sideLabel_->setText(SideCaption(true));
   setWindowTitle(result.path);
+  boardPath_ = result.path;
   // The board is centred on the canvas as it now stands: resizes before this are settled.
   resizeFrom_.reset();
   board_.Present(std::move(*result.board));
@@ -429,7 +430,7 @@ ShownView MainWindow::ShownNow() {
 
 bool MainWindow::ExportViewTo(const QString& path) {
   QString error;
-  if (velmora::ExportViewTo(ShownNow(), path, error)) return true;
+  if (velmora::ExportViewTo(ShownNow(), path, boardPath_, error)) return true;
   prompts_->ShowMessage(error, Prompts::Icon::Critical);
   return false;
 }

@@ -228,6 +228,7 @@ class MainWindow : public QMainWindow {
   double twipsPerPixel_;
   BoardSession board_;
   quint64 loads_ = 0;  // boards presented so far
+  QString boardPath_;  // the board shown, which nothing the window writes may replace
   bool boardLoaded_ = false;
   QWidget* client_ = nullptr;
   QImage logo_;

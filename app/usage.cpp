@@ -22,7 +22,7 @@ const std::vector<UsageOption>& UsageOptions() {
        "OUT's suffix"},
       {"--export-png OUT", "the same as --export, always writing a PNG"},
       {"--bottom", "with --export: draw the bottom side instead of the top"},
-      {"--size WxH", "with --export: canvas size in pixels, at least 16 each (default 1920x1080)"},
+      {"--size WxH", "with --export: canvas size in pixels, 16 to 16384 each (default 1920x1080)"},
       {"--show-names", "with --export: show every part's name, as the Show part Name box does"},
       {"--find-part NAME", "with --export: find the part as Find Component(Part) does"},
       {"--find-pin PART.PIN", "with --export: find the pin as Find Pin does"},

@@ -1,5 +1,7 @@
 #include "app/view_export.h"
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
@@ -7,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <cerrno>
+#include <cstring>
 
 #include "model/numbers.h"
 
@@ -61,6 +65,24 @@ QByteArray Pdf(const ShownView& shown) {
   return buffer.data();
 }
 
+// Why a picture may not be written to path, if it may not: the write follows links, so the check
+// does too.
+std::optional<QString> RefusedTarget(const QString& path, const QString& drawnFrom) {
+  struct stat target {};
+  if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+    if (errno == ELOOP) return QString("too many symlinks");
+    return std::nullopt;  // a new name; a missing folder is told by the write
+  }
+  if (S_ISDIR(target.st_mode)) return QString("is a folder");
+  if (!S_ISREG(target.st_mode)) return QString("is not a regular file (a device, pipe or socket)");
+  struct stat board {};
+  if (!drawnFrom.isEmpty() && ::stat(QFile::encodeName(drawnFrom).constData(), &board) == 0 &&
+      board.st_dev == target.st_dev && board.st_ino == target.st_ino) {
+    return QString("the picture would overwrite the board file it is drawn from");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ExportFormat> ExportFormatOf(const QString& path) {
@@ -92,24 +114,37 @@ QByteArray RenderView(const ShownView& shown, ExportFormat format) {
   return buffer.data();
 }
 
-bool WriteExportFile(const QString& path, const QByteArray& bytes, QString& error) {
+bool WriteExportFile(const QString& path, const QByteArray& bytes, const QString& drawnFrom,
+                     QString& error) {
+  if (const std::optional<QString> refused = RefusedTarget(path, drawnFrom)) {
+    error = "'" + path + "': " + *refused;
+    return false;
+  }
   QSaveFile file(path);
+  errno = 0;
   if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
       !file.commit()) {
+    // A write that the disk refuses may leave the file's own error empty; the system's says why.
+    const int cause = errno;
+    QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+    if ((reason.isEmpty() || reason == "Unknown error") && cause != 0) {
+      reason = QString::fromLocal8Bit(std::strerror(cause));
+    }
     error = "'" + path + "': the picture could not be written" +
-            (file.error() == QFileDevice::NoError ? QString() : " (" + file.errorString() + ")");
+            (reason.isEmpty() ? QString() : " (" + reason + ")");
     return false;
   }
   return true;
 }
 
-bool ExportViewTo(const ShownView& shown, const QString& path, QString& error) {
+bool ExportViewTo(const ShownView& shown, const QString& path, const QString& drawnFrom,
+                  QString& error) {
   const std::optional<ExportFormat> format = ExportFormatOf(path);
   if (!format) {
     error = "'" + path + "': the name must end in .png, .svg or .pdf";
     return false;
   }
-  return WriteExportFile(path, RenderView(shown, *format), error);
+  return WriteExportFile(path, RenderView(shown, *format), drawnFrom, error);
 }
 
 }  // namespace velmora

@@ -35,11 +35,16 @@ QImage CanvasPicture(const ShownView& shown);
 QByteArray RenderView(const ShownView& shown, ExportFormat format);
 
 // Writes bytes to path through a temporary file renamed into place, so that a failed export
-// leaves no half-written file and an older file stays as it was. False with the reason in error.
-bool WriteExportFile(const QString& path, const QByteArray& bytes, QString& error);
+// leaves no half-written file and an older file stays as it was. Every picture written goes
+// through here, and here alone it is refused where path, its links followed, is anything but a
+// regular file or a new name (a folder, a device, a pipe), or is the board file drawnFrom itself
+// however it is named. False with the reason in error.
+bool WriteExportFile(const QString& path, const QByteArray& bytes, const QString& drawnFrom,
+                     QString& error);
 
 // The view written to path in the format its suffix names, as File > Export View... writes it;
 // false with the reason in error.
-bool ExportViewTo(const ShownView& shown, const QString& path, QString& error);
+bool ExportViewTo(const ShownView& shown, const QString& path, const QString& drawnFrom,
+                  QString& error);
 
 }  // namespace velmora

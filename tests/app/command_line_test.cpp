@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
@@ -48,6 +49,8 @@ class CommandLineTest : public QObject {
                                    << "nowhere.vz";
     QTest::newRow("bad size") << QStringList{"--export-png", "x.png", "--size", "big", "b.vz"}
                               << "--size";
+    QTest::newRow("size past the limit") << QStringList{"--export", "x.png", "--size", "16385x100", "BOARD"}
+                                         << "at most 16384x16384";
     QTest::newRow("dump of an unknown table") << QStringList{"--dump-table", "BOARD", "nothing"}
                                               << "nothing";
   }
@@ -100,6 +103,44 @@ class CommandLineTest : public QObject {
     QVERIFY2(run.err.contains("would overwrite the board file"), qPrintable(run.err));
     QCOMPARE(checksum(), before);
     QVERIFY(!before.isEmpty());
+  }
+
+  // clang-format off
+  void exportOntoWhatIsNotAFileIsRefused_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("folder")       << "folder" << "is a folder";
+    QTest::newRow("pipe")         << "pipe"   << "is not a regular file";
+    QTest::newRow("link to pipe") << "link"   << "is not a regular file";
+    QTest::newRow("link loop")    << "loop"   << "too many symlinks";
+  }
+  // clang-format on
+
+  // The output is written only as a regular file or a new name: a device, pipe or folder stays
+  // what it is.
+  void exportOntoWhatIsNotAFileIsRefused() {
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    QTemporaryDir outDir;
+    const QString out = outDir.filePath("out.png");
+    const QString pipe = outDir.filePath("pipe");
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    if (what == "folder") QVERIFY(QDir(outDir.path()).mkdir("out.png"));
+    if (what == "pipe") QVERIFY(QFile::rename(pipe, out));
+    if (what == "link") QVERIFY(QFile::link(pipe, out));
+    if (what == "loop") {
+      QVERIFY(QFile::link(outDir.filePath("other.png"), out));
+      QVERIFY(QFile::link(out, outDir.filePath("other.png")));
+    }
+    struct stat before {};
+    QVERIFY(::lstat(QFile::encodeName(out).constData(), &before) == 0);
+    const Run run = Velmora({"--export", out, "--size", "100x100", board});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    struct stat after {};
+    QVERIFY(::lstat(QFile::encodeName(out).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
   }
 
   // A failed write leaves what was there: the picture goes through a file beside it.

@@ -1,7 +1,12 @@
+#include <sys/resource.h>
+
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "app/board_print.h"
 #include "app/main_window.h"
@@ -95,6 +100,42 @@ class ExportTest : public BoardWindowFixture {
         QCOMPARE(written, expected);
       }
     }
+  }
+
+  // Export View through a link that leads to the board shown leaves the board as it was.
+  void exportOverTheBoardShownIsRefused() {
+    Open();
+    QFile board(smallBoard);
+    QVERIFY(board.open(QIODevice::ReadOnly));
+    const QByteArray before = board.readAll();
+    board.close();
+    const QString link = dir.filePath("board-link.png");
+    QVERIFY(QFile::link(smallBoard, link));
+    prompts.fileToSave = link;
+    mainWindow->exportViewAction()->trigger();
+    QCOMPARE(prompts.messages.size(), 1);
+    QVERIFY2(prompts.messages[0].contains("would overwrite the board file"),
+             qPrintable(prompts.messages[0]));
+    QVERIFY(board.open(QIODevice::ReadOnly));
+    QCOMPARE(board.readAll(), before);
+  }
+
+  // A write the system refuses (here: past the largest file a process may write) says why.
+  void aRefusedWriteSaysWhy() {
+    struct rlimit old {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    QString error;
+    const bool written =
+        WriteExportFile(dir.filePath("big.png"), QByteArray(100000, 'x'), QString(), error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(dir.filePath("big.png")));
   }
 
   void svgDrawsEveryPinAsACircleAndEveryLabelAsText() {
