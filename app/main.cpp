@@ -33,11 +33,11 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
 
-  if (arguments == QStringList{"--help"}) {
+  if (arguments == QStringList{"--help"} || arguments == QStringList{"-h"}) {
     out << velmora::UsageText();
     return 0;
   }
-  if (arguments == QStringList{"--version"}) {
+  if (arguments == QStringList{"--version"} || arguments == QStringList{"-v"}) {
     out << velmora::VersionText() << "\n";
     return 0;
   }
@@ -67,8 +67,12 @@ int main(int argc, char** argv) {
   }
 
   // Checked before the window system is reached, so bad usage is told even without a display.
-  if (arguments.size() > 1 || arguments.value(0).startsWith("--")) {
-    err << velmora::UsageText();
+  // After "--" a name is a file even when it starts with a dash.
+  QStringList files = arguments;
+  if (files.value(0) == "--") files.removeFirst();
+  const QString bad = velmora::BadWindowArguments(arguments);
+  if (!bad.isEmpty()) {
+    err << "velmora: " << bad << "\n" << velmora::UsageText();
     return 2;
   }
   QApplication app(argc, argv);
@@ -76,9 +80,9 @@ int main(int argc, char** argv) {
 
   velmora::MainWindow window;
   window.show();
-  if (!arguments.isEmpty()) {
+  if (!files.isEmpty()) {
     // Once the window is laid out, the file opens as File > Open would open it.
-    const QString path = arguments.front();
+    const QString path = files.front();
     QTimer::singleShot(0, &window, [&window, path] { window.OpenBoardFile(path); });
   }
   return app.exec();

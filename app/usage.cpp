@@ -8,7 +8,7 @@ const std::vector<UsageForm>& UsageForms() {
       {"velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
        "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE"},
       {"velmora --dump-table FILE TABLE"},
-      {"velmora --help | --version"},
+      {"velmora -h | --help | -v | --version"},
   };
   return forms;
 }
@@ -25,13 +25,14 @@ const std::vector<UsageOption>& UsageOptions() {
       {"--size WxH", "with --export: canvas size in pixels, 16 to 16384 each (default 1920x1080)"},
       {"--show-names", "with --export: show every part's name, as the Show part Name box does"},
       {"--find-part NAME", "with --export: find the part as Find Component(Part) does"},
-      {"--find-pin PART.PIN", "with --export: find the pin as Find Pin does"},
+      {"--find-pin PART.PIN",
+       "with --export: find the pin, named PART.NUMBER or PART.PINNAME, as Find Pin does"},
       {"--find-nail NAME", "with --export: find the nail as Find Nail does"},
       {"--find-net NAME",
        "with --export: highlight the net and fit the board as Find Net does; one find at a time"},
       {"--dump-table FILE TABLE", "write one table of a Jet file as CSV to standard output"},
-      {"--help", "print this usage and exit"},
-      {"--version", "print the program's name and version and exit"},
+      {"-h, --help", "print this usage and exit"},
+      {"-v, --version", "print the program's name and version and exit"},
   };
   return options;
 }
@@ -62,5 +63,22 @@ QString UsageText() {
 }
 
 QString VersionText() { return QStringLiteral(VELMORA_TITLE " " VELMORA_VERSION); }
+
+QString BadWindowArguments(const QStringList& arguments) {
+  QStringList files = arguments;
+  if (files.value(0) == "--") {
+    files.removeFirst();
+  } else {
+    for (const QString& argument : arguments) {
+      if (!argument.startsWith('-') || argument.size() == 1) continue;
+      if (QStringList{"-h", "--help", "-v", "--version"}.contains(argument)) {
+        return "'" + argument + "' stands alone";
+      }
+      return "unknown option '" + argument + "'";
+    }
+  }
+  if (files.size() > 1) return "one board FILE at most, not " + QString::number(files.size());
+  return {};
+}
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // time, so a new option is one row here and shows up in both.
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace velmora {
@@ -32,5 +33,9 @@ QString UsageText();
 
 // "Velmora 1.1.0": what `velmora --version` prints.
 QString VersionText();
+
+// What is wrong with the arguments of a start of the window ("velmora [FILE]"), in a few words
+// naming the culprit, or an empty text when nothing is.
+QString BadWindowArguments(const QStringList& arguments);
 
 }  // namespace velmora

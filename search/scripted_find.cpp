@@ -1,5 +1,7 @@
 #include "search/scripted_find.h"
 
+#include "search/search_go.h"
+
 namespace velmora {
 
 namespace {
@@ -22,9 +24,68 @@ class AnsweringPrompts final : public Prompts {
   QString name_;
 };
 
+// The first stored name, top side first, that names equals under the comparison.
+template <typename Names>
+std::optional<QString> FirstNamed(const BoardModel& model, Names names, const QString& wanted,
+                                  Qt::CaseSensitivity sense) {
+  for (const bool top : {true, false}) {
+    std::optional<QString> found;
+    names(model.Side(top), [&](const QString& candidate, const QString& stored) {
+      if (!found && QString::compare(candidate, wanted, sense) == 0) found = stored;
+    });
+    if (found) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<SearchEntry> StoredEntry(const BoardModel& model, const ScriptedFind& find) {
+  using Kind = SearchEntry::Kind;
+  const QString wanted = find.name.trimmed();
+  if (wanted.isEmpty()) return std::nullopt;
+  const auto look = [&](Kind kind, auto names) -> std::optional<SearchEntry> {
+    for (const Qt::CaseSensitivity sense : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+      if (auto name = FirstNamed(model, names, wanted, sense)) {
+        SearchEntry entry;
+        entry.kind = kind;
+        entry.name = *name;
+        return entry;
+      }
+    }
+    return std::nullopt;
+  };
+  switch (find.kind) {
+    case ScriptedFind::Kind::None: break;
+    case ScriptedFind::Kind::Part:
+      return look(Kind::Part, [](const auto& side, const auto& offer) {
+        for (const PartBox& part : side.parts) offer(part.name, part.name);
+      });
+    case ScriptedFind::Kind::Pin:
+      return look(Kind::Pin, [](const auto& side, const auto& offer) {
+        for (const PinRecord& pin : side.pins) {
+          const QString key = PinKey(pin);
+          offer(key, key);
+          offer(pin.part + "." + pin.name, key);
+        }
+      });
+    case ScriptedFind::Kind::Nail:
+      return look(Kind::Nail, [](const auto& side, const auto& offer) {
+        for (const NailRecord& nail : side.nails) offer(nail.nail, nail.nail);
+      });
+    case ScriptedFind::Kind::Net:
+      return look(Kind::Net, [](const auto& side, const auto& offer) {
+        for (const PinRecord& pin : side.pins) offer(pin.net, pin.net);
+        for (const NailRecord& nail : side.nails) offer(nail.netName, nail.netName);
+      });
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 FindOutcome RunScriptedFind(BoardModel& model, const ScriptedFind& find) {
+  if (const std::optional<SearchEntry> entry = StoredEntry(model, find)) {
+    return GoToEntry(model, *entry);
+  }
   AnsweringPrompts prompts(find.name);
   switch (find.kind) {
     case ScriptedFind::Kind::None: break;

@@ -15,9 +15,11 @@ struct ScriptedFind {
   QString name;  // as the user would type it into the find's question
 };
 
-// Runs the window's find of that kind, answering its question with the name: the input box for
-// a part or a net, the first field of the find dialog for a pin or a nail (the others left as
-// the dialog leaves them).
+// Finds what the name names as the search panel would go to it: a stored name equal to it, or
+// else equal but for letter case (a pin also as PART.PINNAME, as its label shows it). A name
+// that matches nothing stored is given to the window's find of that kind as its answer (the
+// input box for a part or a net, the first field of the find dialog for a pin or a nail), which
+// also takes the part find's PART.PIN.PIN.
 FindOutcome RunScriptedFind(BoardModel& model, const ScriptedFind& find);
 
 // True when the find found nothing to show: it did not bring a hit into view, or it fitted a net

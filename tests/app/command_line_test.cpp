@@ -224,6 +224,38 @@ class CommandLineTest : public QObject {
     QVERIFY(file.readAll().startsWith(start));
   }
 
+  // clang-format off
+  void findsMatchStoredNamesWhateverTheirCase_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("part as stored")        << "--find-part" << "Résistance1" << 0;
+    QTest::newRow("part in other case")    << "--find-part" << "rÉsistance1" << 0;
+    QTest::newRow("pin by number")         << "--find-pin"  << "résistance1.2" << 0;
+    QTest::newRow("pin by name")           << "--find-pin"  << "Résistance1.b" << 0;
+    QTest::newRow("nail in lower case")    << "--find-nail" << "tp1" << 0;
+    QTest::newRow("net in lower case")     << "--find-net"  << "sig_a" << 0;
+    QTest::newRow("part.pin.pin as ever")  << "--find-part" << "u1.1.2" << 0;
+    QTest::newRow("no such pin name")      << "--find-pin"  << "Résistance1.c" << 1;
+  }
+  // clang-format on
+
+  void findsMatchStoredNamesWhateverTheirCase() {
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(int, exitCode);
+    const QString mixed = WriteBoard(dir, "mixed.vz",
+                                     {LayoutTable(SmallOutline()),
+                                      PinTable({{2, 6, 1, 1, "1", "GND", "U1", "(T)"},
+                                                {3, 6, 2, 1, "2", "GND", "U1", "(T)"},
+                                                {5, 4, 1, 1, "a", "Sig_A", "Résistance1", "(T)"},
+                                                {6, 4, 2, 2, "b", "GND", "Résistance1", "(B)"}}),
+                                      NailTable({{2, 6, "TP1", "GND", "A1", "GND", "(T)"}})});
+    const Run run =
+        Velmora({"--export", dir.filePath("found.png"), "--size", "200x150", option, name, mixed});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+  }
+
   void dumpsATable() {
     const Run run = Velmora({"--dump-table", board, "Nail"});
     QCOMPARE(run.exitCode, 0);

@@ -19,8 +19,11 @@ class UsageTest : public QObject {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
     QTest::newRow("help") << "--help" << UsageText();
+    QTest::newRow("short help") << "-h" << UsageText();
     QTest::newRow("version") << "--version"
                              << "Velmora " PROJECT_VERSION "\n";
+    QTest::newRow("short version") << "-v"
+                                   << "Velmora " PROJECT_VERSION "\n";
   }
   // clang-format on
 
@@ -36,17 +39,21 @@ class UsageTest : public QObject {
   // clang-format off
   void badUsageTellsTheUsageAndExitsWithTwo_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("unknown option") << QStringList{"--bogus"};
-    QTest::newRow("two files") << QStringList{"a.vz", "b.vz"};
-    QTest::newRow("help with more") << QStringList{"--help", "a.vz"};
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("unknown option") << QStringList{"--frobnicate", "a.vz"} << "unknown option '--frobnicate'";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << "unknown option '-x'";
+    QTest::newRow("two files") << QStringList{"a.vz", "b.vz"} << "one board FILE at most, not 2";
+    QTest::newRow("help with more") << QStringList{"--help", "a.vz"} << "'--help' stands alone";
   }
   // clang-format on
 
   void badUsageTellsTheUsageAndExitsWithTwo() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
     const Run run = Velmora(arguments);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(run.err, UsageText());
+    // The culprit first, then how the program is used.
+    QCOMPARE(run.err, "velmora: " + reason + "\n" + UsageText());
     QCOMPARE(run.out, QString());
   }
 
