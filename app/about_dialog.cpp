@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+const char* const kAboutDescription =
+    "A viewer for printed-circuit-board files of bed-of-nails in-circuit test fixtures: the "
+    "outline, every pin, part and nail, one side at a time, with finds by part, pin, nail "
+    "and net.";
+const char* const kAboutLicence =
+    "Proprietary software. Copyright \u00A9 the Velmora developers; used under the licence "
+    "that comes with it.";
+
 AboutDialog::AboutDialog(double twipsPerPixel, QWidget* parent)
     : FixedDialog(twipsPerPixel, 5730, 3705, QString("About ") + VELMORA_TITLE, parent) {
   const QString title = VELMORA_TITLE;
@@ -23,7 +31,7 @@ AboutDialog::AboutDialog(double twipsPerPixel, QWidget* parent)
   Place(titleLabel, 1050, 240, 3885, 480);
   versionLabel = new QLabel("Version " + QString(VELMORA_VERSION), this);
   Place(versionLabel, 1050, 780, 3885, 225);
-  descriptionLabel = new QLabel("App Description", this);
+  descriptionLabel = new QLabel(QString::fromUtf8(kAboutDescription), this);
   descriptionLabel->setWordWrap(true);
   Place(descriptionLabel, 1050, 1125, 3885, 1170);
   for (const int top : {2310, 2325}) {
@@ -32,7 +40,7 @@ AboutDialog::AboutDialog(double twipsPerPixel, QWidget* parent)
     line->setFrameShadow(QFrame::Sunken);
     Place(line, 84, top, 5562, 15);
   }
-  disclaimerLabel = new QLabel("Warning: ...", this);
+  disclaimerLabel = new QLabel(QString::fromUtf8(kAboutLicence), this);
   disclaimerLabel->setWordWrap(true);
   Place(disclaimerLabel, 255, 2625, 3870, 825);
   okButton = new QPushButton("OK", this);

@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+// What the About window says the program is, and on what terms it is used.
+extern const char* const kAboutDescription;
+extern const char* const kAboutLicence;
+
 class AboutDialog : public FixedDialog {
   Q_OBJECT
 

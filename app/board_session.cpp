@@ -20,6 +20,7 @@ BoardModel& BoardSession::Model() {
 void BoardSession::Present(LoadedBoard&& board) {
   PresentBoard(Model(), view_, std::move(board), showPartName_);
   pickIndex_.Reset();
+  fitted_ = true;
   drawn_();
 }
 
@@ -42,6 +43,7 @@ void BoardSession::DrawBoard() {
 }
 
 void BoardSession::TranslateAll(float dx, float dy) {
+  fitted_ = false;
   pan_.Add(model_, dx, dy);
   const DrawOffset offset{pan_.OffsetX(), pan_.OffsetY()};
   const float w = CanvasWidth();
@@ -52,11 +54,13 @@ void BoardSession::TranslateAll(float dx, float dy) {
 }
 
 void BoardSession::ZoomAboutCentre(float factor) {
+  fitted_ = false;
   ScaleAbout(Model(), factor, CanvasWidth() / 2, CanvasHeight() / 2);
   RedrawBoard();
 }
 
 void BoardSession::Fit() {
+  fitted_ = true;
   ZoomPerfect(Model(), CanvasWidth(), CanvasHeight());
   RedrawBoard();
 }
@@ -64,17 +68,24 @@ void BoardSession::Fit() {
 void BoardSession::TurnOver() { MirrorBoard(Model(), CanvasWidth()); }
 
 void BoardSession::BringIntoView(const FindTarget& target) {
+  fitted_ = false;
   velmora::BringIntoView(Model(), CanvasWidth(), CanvasHeight(), target);
   RedrawBoard();
 }
 
 bool BoardSession::FollowFind(const FindOutcome& outcome) {
   if (!velmora::FollowFind(Model(), CanvasWidth(), CanvasHeight(), outcome)) return false;
+  if (outcome.view == FindOutcome::View::Fit) fitted_ = true;
+  if (outcome.view == FindOutcome::View::BringIntoView) fitted_ = false;
   RedrawBoard();
   return true;
 }
 
 void BoardSession::KeepCentreAfterResize(QSizeF from) {
+  if (fitted_) {
+    Fit();
+    return;
+  }
   ShiftAll(Model(), ToSingle((CanvasWidth() - from.width()) / 2),
            ToSingle((CanvasHeight() - from.height()) / 2));
   RedrawBoard();
@@ -129,6 +140,7 @@ ReleaseOutcome BoardSession::MouseUp(int button, float x, float y, bool rightMou
         RubberBandZoom(mouse_.downX, mouse_.downY, x, y, CanvasWidth(), CanvasHeight());
     // A box without width or height zooms nothing; it stays on the canvas until a redraw.
     if (!zoom) return outcome;
+    fitted_ = false;
     ShiftAll(Model(), -zoom->left, -zoom->top);
     ScaleAbout(Model(), zoom->factor, 0, 0);
     RedrawBoard();
@@ -143,12 +155,14 @@ ReleaseOutcome BoardSession::MouseUp(int button, float x, float y, bool rightMou
 }
 
 void BoardSession::DoubleClick() {
+  fitted_ = false;
   ScaleAbout(Model(), mouse_.downButton == 1 ? 2.0f : 0.5f, mouse_.lastMouseX, mouse_.lastMouseY);
 }
 
 void BoardSession::Wheel(int angleDelta, float x, float y) {
   const int steps = AccumulateWheelSteps(wheelRemainder_, angleDelta);
   if (steps == 0) return;
+  fitted_ = false;
   ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
   RedrawBoard();
 }

@@ -59,8 +59,12 @@ class BoardSession {
   void BringIntoView(const FindTarget& target);
   // Moves the view as a find asks, as the command line's does; true when it redrew.
   bool FollowFind(const FindOutcome& outcome);
-  // Keeps the board point at the canvas centre after the canvas changed size from `from`.
+  // After the canvas changed size from `from`: a view still as fitted is fitted again, any other
+  // keeps the board point at the canvas centre.
   void KeepCentreAfterResize(QSizeF from);
+  // True while the view is the fitted one: after a load, a fit or a net find, and through turns
+  // and clicks, until a zoom, pan or find moves it.
+  bool Fitted() const { return fitted_; }
 
   // Canvas gestures; positions in twips, buttons 1 left, 2 right, 4 middle.
   void MouseDown(int button, float x, float y);
@@ -80,6 +84,7 @@ class BoardSession {
   PickIndex pickIndex_;
   int wheelRemainder_ = 0;
   bool showPartName_ = false;
+  bool fitted_ = false;
   double twipsPerPixel_;
   std::function<void()> drawn_;
 };

@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
+#include <QWindow>
 
 #include "app/about_dialog.h"
 #include "app/board_print.h"
@@ -30,11 +32,9 @@ namespace velmora {
 
 namespace {
 
-// Client area of the window at start, in twips.
+// The smallest client area the window opens with, in twips: the controls' design.
 constexpr float kClientWidth = 9240;
 constexpr float kClientHeight = 7260;
-constexpr float kStartLeft = 165;
-constexpr float kStartTop = 450;
 // The window's height counts its title and menu bars on top of the client area, which the
 // canvas's bottom allowance takes into account.
 constexpr float kFrameAllowanceHeight = 500;
@@ -77,8 +77,7 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildSearchPanel();
 
-  resize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
-  move(Px(kStartLeft), Px(kStartTop));
+  PlaceOnFirstRun();
 
   ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
   prompts_ = ownPrompts_.get();
@@ -316,13 +315,36 @@ void MainWindow::SaveWindowSettings() {
   SaveSearchPanelState(*this, *searchPanel_);
 }
 
+void MainWindow::PlaceOnFirstRun() {
+  // About two thirds of the screen, centred, and never smaller than the controls' design.
+  const QSize design(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
+  const QScreen* shown = screen();
+  const QRect available = shown ? shown->availableGeometry() : QRect(QPoint(0, 0), design);
+  const QSize size = (available.size() * 2 / 3).expandedTo(design).boundedTo(available.size());
+  resize(size);
+  move(available.center() - QRect(QPoint(0, 0), size).center());
+}
+
+void MainWindow::KeepFrameOnScreen() {
+  // Never larger than the screen, never off it, title bar included: screens change between runs.
+  // Before the window system has framed the window, its frame is taken as the style draws one.
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) {
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    frame = QMargins(border, title + border, border, border);
+  }
+  const QRect outer = FitOnScreen(geometry().marginsAdded(frame), shown->availableGeometry());
+  setGeometry(outer.marginsRemoved(frame));
+}
+
 void MainWindow::RestoreWindowSettings() {
   QSettings settings;
   const WindowSettings values = ReadWindowSettings(settings);
   if (!values.geometry.isEmpty()) restoreGeometry(values.geometry);
-  // Never larger than the screen, never off it: screens change between runs.
-  if (const QScreen* shown = screen())
-    setGeometry(FitOnScreen(geometry(), shown->availableGeometry()));
+  KeepFrameOnScreen();
   if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
   showPartNamesBox_->setChecked(values.showPartName);
   rightMouseBox_->setChecked(values.rightMouse);

@@ -190,6 +190,8 @@ class MainWindow : public QMainWindow {
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
   void PlaceLogo(float formWidth);
+  void PlaceOnFirstRun();
+  void KeepFrameOnScreen();
   void ShowSide();
   void ShowLoadedBoard(LoadResult&& result);
   void EndLoad();

@@ -47,7 +47,12 @@ fi
 
 build="$here/build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+if [ "$mode" = run ]; then
+  # The viewer and its demo board only: the tests and benchmarks wait for "test".
+  cmake --build "$build" --target velmora demo_board
+else
+  cmake --build "$build"
+fi
 
 if [ "$mode" = run ]; then
   demo="$build/demo/demo.vz"

@@ -127,8 +127,11 @@ class HelpAboutTest : public QObject {
     mainWindow->aboutAction()->trigger();
     QVERIFY(closed);
     QVERIFY(stayedOpen);
-    QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0", "App Description",
-                                 "Warning: ...", "OK", "&System Info..."}));
+    QCOMPARE(texts, (QStringList{"About Velmora", "Velmora", "Version 1.1.0",
+                                 QString::fromUtf8(kAboutDescription),
+                                 QString::fromUtf8(kAboutLicence), "OK", "&System Info..."}));
+    // What it is and on what terms, not a placeholder.
+    QVERIFY(texts[3].contains("bed-of-nails") && texts[4].contains("licence"));
     QCOMPARE(prompts.messages, QStringList{"System Information Is Unavailable At This Time"});
   }
 

@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 #include "tests/support/main_window_fixture.h"
 
@@ -127,18 +129,33 @@ class MainWindowTest : public QObject {
     QVERIFY(mainWindow->BoardLoaded());
   }
 
+  // A first run opens at about two thirds of the screen, centred, never below the design size.
+  void aFirstRunOpensCentredAtTwoThirdsOfTheScreen() {
+    const QRect available = mainWindow->screen()->availableGeometry();
+    const QRect window = mainWindow->geometry();
+    QVERIFY(window.width() >= available.width() * 2 / 3 - 1);
+    QVERIFY(window.height() >= available.height() * 2 / 3 - 1);
+    QVERIFY(window.width() >= 9240 / mainWindow->TwipsPerPixel() - 1);
+    QVERIFY(available.contains(mainWindow->frameGeometry()));
+    QVERIFY(qAbs(window.center().x() - available.center().x()) <= 4);
+  }
+
   void firstResizeLaysOutCanvasAndNavigator() {
-    // The client area of 9240 x 7260 twips gives a canvas of 6135 twips, and the navigator a
-    // quarter of it (r = 4).
+    // The canvas takes the client area but for 600 twips above and the status bar's 375 and 650
+    // below, counting 500 for the title and menu bars (a client area of 9240 x 7260 twips gives
+    // 6135); the navigator a whole fraction of it, about 1455 twips high.
     const double t = mainWindow->TwipsPerPixel();
+    const double clientWidth = mainWindow->centralWidget()->width() * t;
+    const double clientHeight = mainWindow->centralWidget()->height() * t;
     QCOMPARE(mainWindow->canvasRect().top, 600.0f);
     QCOMPARE(mainWindow->canvasRect().left, 0.0f);
-    QVERIFY(qAbs(mainWindow->canvasRect().height - 6135.0f) <= t);
-    QVERIFY(qAbs(mainWindow->canvasRect().width - 9240.0f) <= t);
+    QVERIFY(qAbs(mainWindow->canvasRect().height - (clientHeight + 500 - 600 - 375 - 650)) <= t);
+    QVERIFY(qAbs(mainWindow->canvasRect().width - clientWidth) <= t);
+    const float r = std::nearbyint(mainWindow->canvasRect().height / 1455.0f);
     QCOMPARE(mainWindow->overviewRect().left, 10.0f);
     QCOMPARE(mainWindow->overviewRect().top, 600.0f);
-    QCOMPARE(mainWindow->overviewRect().height, mainWindow->canvasRect().height / 4);
-    QCOMPARE(mainWindow->overviewRect().width, mainWindow->canvasRect().width / 4);
+    QCOMPARE(mainWindow->overviewRect().height, mainWindow->canvasRect().height / r);
+    QCOMPARE(mainWindow->overviewRect().width, mainWindow->canvasRect().width / r);
     QCOMPARE(mainWindow->view().canvas.Width(),
              static_cast<float>(mainWindow->canvas()->width() * t));
 

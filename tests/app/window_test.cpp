@@ -35,8 +35,39 @@ class WindowTest : public BoardWindowFixture {
   }
 
  private slots:
+  // While the view is the fitted one (after a load, a Z, a turn), a resize or maximise fits again.
+  void aFittedViewIsFittedAgainAfterAResize() {
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    mainWindow->turnAction()->trigger();
+    const int scale = model().scale;
+    mainWindow->resize(1600, 1000);
+    QTRY_VERIFY(mainWindow->canvas()->width() == mainWindow->centralWidget()->width());
+    mainWindow->ApplyResize();
+    QVERIFY(model().scale > scale);
+    const BoardModel resized = model();
+    mainWindow->fitBoardAction()->trigger();
+    QCOMPARE(model().scale, resized.scale);
+    // A second fit moves a pin by rounding at most, far under a pixel.
+    QVERIFY(qAbs(model().bottomPins[0].x - resized.bottomPins[0].x) < 0.01);
+    QVERIFY(qAbs(model().bottomPins[0].y - resized.bottomPins[0].y) < 0.01);
+  }
+
+  // A remembered window larger than the screen comes back whole, its title bar on the screen.
+  void aRememberedWindowLargerThanTheScreenKeepsItsFrameOnIt() {
+    const QRect available = mainWindow->screen()->availableGeometry();
+    mainWindow->setGeometry(QRect(available.topLeft(), available.size() * 2));
+    mainWindow->SaveWindowSettings();
+    mainWindow = ShowMainWindow(prompts, /*keepSettings=*/true);
+    QVERIFY(mainWindow);
+    QVERIFY(available.contains(mainWindow->frameGeometry()));
+  }
+
   void resizeRedrawsAtTheNewSizeKeepingTheCentre() {
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    // Zoomed, the view is no longer the fitted one: a resize keeps its centre and scale.
+    mainWindow->zoomIn();
+    mainWindow->zoomOut();
+    const int scale = model().scale;
     const QPointF centre = CentreInBoardUnits();
     mainWindow->resize(1600, 1000);
     QTRY_VERIFY(mainWindow->canvas()->width() == mainWindow->centralWidget()->width());
@@ -44,6 +75,7 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(mainWindow->canvas()->width() > 1000);
     QVERIFY(qAbs(CentreInBoardUnits().x() - centre.x()) < 1e-6);
     QVERIFY(qAbs(CentreInBoardUnits().y() - centre.y()) < 1e-6);
+    QCOMPARE(model().scale, scale);
     // The outline, now beyond the old canvas's corner, is drawn: no stale background there.
     const QImage& image = mainWindow->view().canvas.Image();
     const OutlinePoint b = model().outline[1];
