@@ -2,6 +2,8 @@
 // for every way the file or the table can be wrong.
 #include "app/table_dump.h"
 
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,6 +36,8 @@ class TableDumpTest : public QObject {
     QFile bad(dir_.filePath(QStringLiteral("bad.vz")));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(QByteArray(8192, 'x'));
+    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.vz")));
+    QCOMPARE(::mkfifo(qPrintable(dir_.filePath(QStringLiteral("pipe.vz"))), 0600), 0);
   }
 
   // clang-format off
@@ -54,7 +58,9 @@ class TableDumpTest : public QObject {
         << "";
     QTest::newRow("unknown table")  << "dump.vz"    << "Nails" << 2 << "" << "'dump.vz' has no table 'Nails'\n";
     QTest::newRow("not a database") << "bad.vz"     << "pin"   << 2 << "" << "'bad.vz' is not a Jet database\n";
-    QTest::newRow("no such file")   << "missing.vz" << "pin"   << 2 << "" << "'missing.vz' cannot be opened: No such file or directory\n";
+    QTest::newRow("no such file")   << "missing.vz" << "pin"   << 2 << "" << "'missing.vz' cannot be opened: no such file\n";
+    QTest::newRow("a folder")       << "folder.vz"  << "pin"   << 2 << "" << "'folder.vz' is a folder\n";
+    QTest::newRow("a pipe")         << "pipe.vz"    << "pin"   << 2 << "" << "'pipe.vz' is not a regular file\n";
     // clang-format on
   }
   // clang-format on

@@ -307,7 +307,7 @@ class BoardFileTest : public QObject {
   }
   // clang-format on
 
-  // The file is mapped, not read, and its header checked first: a 5 GB file costs only the pages
+  // The file is read a page at a time, its header first: a 5 GB file costs only the pages
   // a load looks at. Sparse files, so that nothing is written.
   void largeSparseFiles() {
     QFETCH(bool, board);
