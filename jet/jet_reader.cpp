@@ -1,5 +1,9 @@
 #include "jet/jet_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -7,13 +11,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <new>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -173,6 +181,16 @@ struct CatalogEntry {
   std::uint32_t tdefPage = 0;
 };
 
+// Copies of pages, a run of consecutive ones at a time, owned by the code that reads them: no
+// page it looks at can change or go away under it, whatever happens to the file.
+struct Pages {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+
+  bool Holds(std::uint32_t page) const { return page >= first && page - first < count; }
+};
+
 // What one table's long values have cost so far. Jet stores each long value once, so a chain is
 // followed once: a header seen before takes the bytes already read, and a chain that runs into a
 // row of another chain is damage. Every long-value row is thus visited at most once a table.
@@ -180,17 +198,30 @@ struct LongValueWalk {
   std::unordered_map<std::uint64_t, QByteArray> values;      // by header word and first pointer
   std::unordered_map<std::uint32_t, std::size_t> chainRows;  // row pointer -> chain number
   std::size_t chains = 0;
+  Pages pages;  // the page of the row read last
 };
 
 }  // namespace
 
 struct JetDatabaseImpl {
-  // The file's bytes: a private mapping of the file (Open), or bytes handed over (FromBytes).
-  std::unique_ptr<QFile> file;
+  JetDatabaseImpl() = default;
+  JetDatabaseImpl(const JetDatabaseImpl&) = delete;
+  JetDatabaseImpl& operator=(const JetDatabaseImpl&) = delete;
+  ~JetDatabaseImpl() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // The file's bytes: read at offsets from the open file (Open), never mapped, so that a file
+  // that shrinks or is rewritten under a read ends it with a message rather than a signal; or
+  // bytes handed over (FromBytes).
+  int fd = -1;
+  std::int64_t modified = 0;  // the file's modification time at open, in nanoseconds
   QByteArray bytes;
-  const std::uint8_t* data = nullptr;
   std::size_t size = 0;
+  std::uint32_t databaseKey = 0;  // non-zero: every page but the first is masked
   mutable std::atomic<std::uint64_t> rowLookups{0};
+  mutable std::atomic<std::uint64_t> pagesRead{0};
+  mutable std::atomic<std::uint64_t> reads{0};
   const std::atomic<bool>* stop = nullptr;
   QString displayName;
   const jet::Layout* layout = &jet::kJet4;
@@ -204,38 +235,63 @@ struct JetDatabaseImpl {
   [[noreturn]] void Throw(const QString& what) const {
     throw JetError(Prefix() + QStringLiteral(": ") + what);
   }
+  [[noreturn]] void ThrowChanged() const {
+    throw JetError(Prefix() + QStringLiteral(" changed while it was read"));
+  }
 
   bool jet3() const { return version == 3; }
 
-  Span PageSpan(std::uint32_t page) const {
+  void CheckStop() const {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+      throw JetStopped(Prefix() + QStringLiteral(": the read was stopped"));
+    }
+  }
+  // Ends the read if the file is no longer the one opened: another size or another time.
+  void CheckUnchanged() const;
+  // Copies bytes [offset, offset + count) of the file, which were there when it was opened.
+  void ReadBytes(std::uint64_t offset, std::size_t count, std::uint8_t* out) const;
+  // Reads pages [first, first + count) into pages, unmasked.
+  void ReadPages(std::uint32_t first, std::uint32_t count, Pages& pages) const;
+  // The page, from pages if they hold it, else read into them.
+  Span PageSpan(std::uint32_t page, Pages& pages) const {
     if (page >= pageCount) {
       Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
     }
-    return Span{data + static_cast<std::size_t>(page) * pageSize, pageSize};
+    if (!pages.Holds(page)) ReadPages(page, 1, pages);
+    return Span{pages.bytes.data() + static_cast<std::size_t>(page - pages.first) * pageSize,
+                pageSize};
   }
+  // Pages of the file that hold anything: all but the holes of a sparse file, which are zeros.
+  std::vector<std::uint32_t> PagesWithData() const;
 
   void ParseHeader();
   // Runs a read of the file's structures, turning what goes wrong into one JetError that names
-  // the file and the place ("table 'pin'", "the table catalog").
+  // the file and the place ("table 'pin'", "the table catalog"), or that says the file changed
+  // under the read, which is then the likelier cause.
   template <typename Body>
   auto Guard(const QString& place, Body&& read) const -> decltype(read());
   void ReadCatalog();
   TableDef LoadTableDef(std::uint32_t page, const QString& name) const;
+  // The pages the table's usage map lists, in increasing order: stale ones too, which the row
+  // walk passes over.
   std::vector<std::uint32_t> TablePages(const TableDef& def) const;
-  Span RowOnPage(std::uint32_t pointer, bool forLongValue) const;
+  Span RowOnPage(std::uint32_t pointer, bool forLongValue, Pages& pages) const;
   QString DecodeText(const std::uint8_t* data, std::size_t size, QStringDecoder* decoder) const;
   QByteArray LongValue(Span header, LongValueWalk& walk) const;
   JetTable Read(const CatalogEntry& entry, const QStringList* columnNames) const;
-  void Visit(const CatalogEntry& entry, const QStringList& columnNames,
+  void Visit(const CatalogEntry& entry, const QStringList* columnNames,
              JetRowVisitor& visitor) const;
-  // Indexes into def's columns of the named columns, in the order named.
+  // Indexes into def's columns of the named columns, in the order named; all of them in column
+  // order for no names.
   std::vector<int> Select(const TableDef& def, const CatalogEntry& entry,
-                          const QStringList& columnNames) const;
+                          const QStringList* columnNames) const;
   void ReadRows(const TableDef& def, const std::vector<int>& selected, JetRows& rows) const;
-  // Calls onRow(bytes) for every live row of the pages, in stored order, within the value budget.
+  // Calls onRow(bytes) for every live row of the table's pages, in stored order, within the
+  // value budget.
   template <typename OnRow>
-  void ForEachRow(const std::vector<std::uint32_t>& pages, std::size_t width, OnRow&& onRow) const;
-  Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue) const;
+  void ForEachRow(const TableDef& def, const std::vector<std::uint32_t>& pages, std::size_t width,
+                  OnRow&& onRow) const;
+  Span RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue, Pages& pages) const;
   const CatalogEntry& Find(const QString& table) const;
 };
 
@@ -251,6 +307,8 @@ namespace {
 class TextCache {
  public:
   explicit TextCache(std::size_t maxEntries) : maxEntries_(maxEntries) {}
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
 
   const QString* Find(std::string_view key) {
     if (last_ != nullptr && last_->Key() == key) return &last_->text;
@@ -275,7 +333,8 @@ class TextCache {
 
   void Add(std::string_view key, const QString& text) {
     if (!lookingUp_ || entries_.size() >= maxEntries_) {
-      outside_ = Entry(key, text);
+      outsideKey_.assign(key);
+      outside_ = Entry(outsideKey_, text);
       last_ = &outside_;
       return;
     }
@@ -284,13 +343,14 @@ class TextCache {
     const std::uint64_t hash = Hash(key);
     std::size_t i = hash & mask_;
     while (slots_[i] != 0) i = (i + 1) & mask_;
-    entries_.emplace_back(key, text);
+    entries_.emplace_back(key.size() <= Entry::kInline ? key : Keep(key), text);
     slots_[i] = (hash >> 32 << 32) | entries_.size();
     last_ = &entries_.back();
   }
 
  private:
-  // A short key (most names) is held in the entry; a longer one points into the file.
+  // A short key (most names) is held in the entry; a longer one points to a copy kept by the
+  // cache, as the page it was read from does not stay.
   struct Entry {
     static constexpr std::size_t kInline = 12;
     QString text;
@@ -361,8 +421,25 @@ class TextCache {
     }
   }
 
+  std::string_view Keep(std::string_view key) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    if (keys_.empty() || keyBlockUsed_ + key.size() > keyBlockSize_) {
+      keyBlockSize_ = std::max(kBlock, key.size());
+      keys_.push_back(std::make_unique<char[]>(keyBlockSize_));
+      keyBlockUsed_ = 0;
+    }
+    char* copy = keys_.back().get() + keyBlockUsed_;
+    std::memcpy(copy, key.data(), key.size());
+    keyBlockUsed_ += key.size();
+    return {copy, key.size()};
+  }
+
   static constexpr std::size_t kWindow = 4096;
   std::size_t maxEntries_;
+  std::vector<std::unique_ptr<char[]>> keys_;  // the long keys of entries_, in blocks
+  std::size_t keyBlockSize_ = 0;
+  std::size_t keyBlockUsed_ = 0;
+  std::string outsideKey_;
   std::vector<std::uint64_t> slots_;
   std::size_t mask_ = 0;
   std::vector<Entry> entries_;
@@ -381,10 +458,11 @@ class RowDecoder {
     if (db_.jet3()) decoder_.emplace(CodePageDecoder(db_.codePage));
     // Each distinct text takes a row of the file, but a table of more than 65,536 texts costs
     // more time in look-ups than its sharing saves.
-    texts_.assign(selected_.size(), TextCache(std::size_t{1} << 16));
+    for (std::size_t i = 0; i < selected_.size(); ++i) texts_.emplace_back(std::size_t{1} << 16);
   }
 
   void Decode(Span row, std::vector<JetValue>& out);
+  std::size_t width() const { return selected_.size(); }
 
  private:
   JetValue Fixed(std::size_t slot, const JetColumn& column, Span row, std::size_t fixedStart,
@@ -401,7 +479,7 @@ class RowDecoder {
   LongValueWalk longValues_;
   // Per selected column, texts already decoded, keyed by their bytes in the file: board tables
   // repeat the same few side, part and pin names, and shared strings cost no allocation.
-  std::vector<TextCache> texts_;
+  std::deque<TextCache> texts_;  // a cache never moves: its entries point into it
 };
 
 void RowDecoder::Decode(Span row, std::vector<JetValue>& out) {
@@ -556,9 +634,14 @@ JetValue RowDecoder::Variable(std::size_t slot, const JetColumn& column, Span va
 }  // namespace
 
 void JetDatabaseImpl::ParseHeader() {
-  if (size < jet::kMaskedRegionOffset + 128 || data[0] != jet::kPageHeader ||
+  // Enough for either version's header; a shorter file is no database.
+  std::array<std::uint8_t, jet::kMaskedRegionOffset + 128> header{};
+  const std::size_t headerSize = std::min(size, header.size());
+  ReadBytes(0, headerSize, header.data());
+  const std::uint8_t* data = header.data();
+  if (headerSize < header.size() || data[0] != jet::kPageHeader ||
       std::memcmp(data + jet::kMagicOffset, jet::kMagic, sizeof jet::kMagic) != 0) {
-    if (size >= jet::kVersionOffset + 1 &&
+    if (headerSize >= jet::kVersionOffset + 1 &&
         std::memcmp(data + jet::kMagicOffset, "Standard ACE DB", 15) == 0) {
       throw JetError(
           Prefix() +
@@ -588,18 +671,101 @@ void JetDatabaseImpl::ParseHeader() {
   jet::Rc4(jet::kHeaderKey, sizeof jet::kHeaderKey, region.data(), regionSize);
   codePage = Le16(region.data() + jet::kCodePageOffset - jet::kMaskedRegionOffset);
   if (codePage == 0) codePage = 1252;
-  const std::uint32_t key =
-      Le32(region.data() + jet::kDatabaseKeyOffset - jet::kMaskedRegionOffset);
-  if (key != 0) {
-    // Encoded database: every page but the header is RC4-encrypted with a page-specific key.
-    // A private mapping is copy-on-write; bytes handed over are detached from the caller's.
-    auto* writable =
-        file ? const_cast<std::uint8_t*>(data) : reinterpret_cast<std::uint8_t*>(bytes.data());
-    data = writable;
-    for (std::uint32_t page = 1; page < pageCount; ++page) {
-      jet::MaskPage(key, page, writable + static_cast<std::size_t>(page) * pageSize, pageSize);
+  // Encoded database: every page but the header is RC4-masked with a key of its own, taken off
+  // as each page is read.
+  databaseKey = Le32(region.data() + jet::kDatabaseKeyOffset - jet::kMaskedRegionOffset);
+}
+
+void JetDatabaseImpl::ReadBytes(std::uint64_t offset, std::size_t count, std::uint8_t* out) const {
+  if (fd < 0) {
+    // Bytes handed over: every page below pageCount lies within them.
+    std::memcpy(out, bytes.constData() + offset, count);
+    return;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+    if (got > 0) {
+      done += static_cast<std::size_t>(got);
+    } else if (got == 0) {
+      ThrowChanged();  // the file is shorter than when it was opened
+    } else if (errno != EINTR) {
+      const int error = errno;
+      CheckUnchanged();
+      Throw(QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(error)));
     }
   }
+}
+
+void JetDatabaseImpl::ReadPages(std::uint32_t first, std::uint32_t count, Pages& pages) const {
+  const std::size_t length = static_cast<std::size_t>(count) * pageSize;
+  pages.count = 0;  // what they held is gone, whatever happens below
+  pages.bytes.resize(length);
+  ReadBytes(static_cast<std::uint64_t>(first) * pageSize, length, pages.bytes.data());
+  if (databaseKey != 0) {
+    for (std::uint32_t page = std::max(first, 1u); page < first + count; ++page) {
+      jet::MaskPage(databaseKey, page,
+                    pages.bytes.data() + static_cast<std::size_t>(page - first) * pageSize,
+                    pageSize);
+    }
+  }
+  pages.first = first;
+  pages.count = count;
+  pagesRead.fetch_add(count, std::memory_order_relaxed);
+  // A file rewritten at the same size shows only in its times: look now and then, not only
+  // when a read ends.
+  if (fd >= 0 && reads.fetch_add(1, std::memory_order_relaxed) % 64 == 63) CheckUnchanged();
+}
+
+namespace {
+
+std::int64_t ModifiedNanoseconds(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+void JetDatabaseImpl::CheckUnchanged() const {
+  if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) != size ||
+      ModifiedNanoseconds(info) != modified) {
+    ThrowChanged();
+  }
+}
+
+std::vector<std::uint32_t> JetDatabaseImpl::PagesWithData() const {
+  std::vector<std::uint32_t> pages;
+  const auto add = [&](std::uint64_t begin, std::uint64_t end) {
+    // Pages that the data touches at all; page 0 is the header.
+    const std::uint64_t first = std::max<std::uint64_t>(begin / pageSize, 1);
+    const std::uint64_t last = std::min<std::uint64_t>((end + pageSize - 1) / pageSize, pageCount);
+    for (std::uint64_t page = std::max<std::uint64_t>(first, pages.empty() ? 0 : pages.back() + 1);
+         page < last; ++page) {
+      pages.push_back(static_cast<std::uint32_t>(page));
+    }
+  };
+  const std::uint64_t end = static_cast<std::uint64_t>(pageCount) * pageSize;
+  if (fd < 0) {
+    add(0, end);
+    return pages;
+  }
+  std::uint64_t at = 0;
+  while (at < end) {
+    CheckStop();
+    const off_t data = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // nothing but a hole from here
+      add(at, end);               // a file system that cannot tell: all of it
+      break;
+    }
+    const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+    const std::uint64_t dataEnd = hole < 0 ? end : std::min<std::uint64_t>(hole, end);
+    if (static_cast<std::uint64_t>(data) >= dataEnd) break;
+    add(static_cast<std::uint64_t>(data), dataEnd);
+    at = dataEnd;
+  }
+  return pages;
 }
 
 QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
@@ -642,18 +808,16 @@ QString JetDatabaseImpl::DecodeText(const std::uint8_t* data, std::size_t size,
 }
 
 // Bytes of the row a row pointer points to, whatever its flags.
-Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue) const {
-  return RowAt(pointer >> 8, pointer & jet::kRowIndexMask, forLongValue);
+Span JetDatabaseImpl::RowOnPage(std::uint32_t pointer, bool forLongValue, Pages& pages) const {
+  return RowAt(pointer >> 8, pointer & jet::kRowIndexMask, forLongValue, pages);
 }
 
-Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex,
-                            bool forLongValue) const {
-  const std::uint64_t lookups = rowLookups.fetch_add(1, std::memory_order_relaxed);
-  // Every row of every read passes here: the one place a long read can be stopped.
-  if (stop != nullptr && lookups % 1024 == 0 && stop->load(std::memory_order_relaxed)) {
-    throw JetStopped(Prefix() + QStringLiteral(": the read was stopped"));
-  }
-  const Span page = PageSpan(pageNumber);
+Span JetDatabaseImpl::RowAt(std::uint32_t pageNumber, std::size_t rowIndex, bool forLongValue,
+                            Pages& pages) const {
+  rowLookups.fetch_add(1, std::memory_order_relaxed);
+  // Every row of every read passes here: no long read goes on unstopped.
+  CheckStop();
+  const Span page = PageSpan(pageNumber, pages);
   if (page.data[0] != jet::kPageData) {
     Fail(QStringLiteral("page %1 should hold %2 but is not a data page")
              .arg(pageNumber)
@@ -690,7 +854,7 @@ QByteArray JetDatabaseImpl::LongValue(Span header, LongValueWalk& walk) const {
   if (const auto known = walk.values.find(key); known != walk.values.end()) return known->second;
   QByteArray result;
   if (kind == jet::kLongValueOneRow) {
-    const Span row = RowOnPage(pointer, true);
+    const Span row = RowOnPage(pointer, true, walk.pages);
     if (row.size < length) Fail(QStringLiteral("a memo value is shorter than its header says"));
     result = QByteArray(reinterpret_cast<const char*>(row.data), static_cast<qsizetype>(length));
   } else if (kind == jet::kLongValueChain) {
@@ -705,7 +869,7 @@ QByteArray JetDatabaseImpl::LongValue(Span header, LongValueWalk& walk) const {
                        .arg(pointer & jet::kRowIndexMask)
                        .arg(pointer >> 8));
       }
-      const Span row = RowOnPage(pointer, true);
+      const Span row = RowOnPage(pointer, true, walk.pages);
       const std::uint32_t next = row.U32(0, "long-value chain pointer");
       const std::size_t chunk =
           std::min(row.size - 4, length - static_cast<std::size_t>(result.size()));
@@ -723,15 +887,17 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
   // Join the definition's pages into one buffer; fields may straddle page boundaries.
   QByteArray buffer;
   std::unordered_set<std::uint32_t> visited;
+  Pages pages;
   std::uint32_t page = firstPage;
   while (page != 0) {
+    CheckStop();
     if (!visited.insert(page).second) {
       Fail(QStringLiteral("the definition's page chain runs in a circle at page %1").arg(page));
     }
     if (static_cast<int>(visited.size()) > kMaxTableDefPages) {
       Fail(QStringLiteral("the definition spans too many pages"));
     }
-    const Span span = PageSpan(page);
+    const Span span = PageSpan(page, pages);
     if (span.data[0] != jet::kPageTableDef) {
       Fail(QStringLiteral("page %1 is not a table definition page").arg(page));
     }
@@ -804,15 +970,16 @@ TableDef JetDatabaseImpl::LoadTableDef(std::uint32_t firstPage, const QString& n
 }
 
 std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) const {
-  // One flag per page of the file, so that a map listing pages twice cannot grow anything.
-  std::vector<bool> listed(pageCount, false);
+  // Both kinds of map list each page once, in increasing order.
+  std::vector<std::uint32_t> pages;
   const auto list = [&](std::uint64_t page) {
     if (page >= pageCount) {
       Fail(QStringLiteral("page %1 lies beyond the end of the file").arg(page));
     }
-    listed[static_cast<std::size_t>(page)] = true;
+    pages.push_back(static_cast<std::uint32_t>(page));
   };
-  const Span map = RowOnPage(def.ownedMap, false);
+  Pages mapPage;
+  const Span map = RowOnPage(def.ownedMap, false, mapPage);
   if (map.size == 0) return {};
   if (map.data[0] == jet::kMapInline) {
     const std::uint32_t base = map.U32(jet::kInlineMapBaseOffset, "usage map");
@@ -828,12 +995,14 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
     const std::uint64_t perBitmap =
         static_cast<std::uint64_t>(pageSize - jet::kBitmapPageBitsOffset) * 8;
     const std::size_t entries = (map.size - 1) / 4;
+    Pages bitmapPage;
     for (std::size_t j = 0; j < entries; ++j) {
-      const std::uint32_t bitmapPage = Le32(map.data + 1 + 4 * j);
-      if (bitmapPage == 0) continue;
-      const Span bitmap = PageSpan(bitmapPage);
+      CheckStop();
+      const std::uint32_t bitmapNumber = Le32(map.data + 1 + 4 * j);
+      if (bitmapNumber == 0) continue;
+      const Span bitmap = PageSpan(bitmapNumber, bitmapPage);
       if (bitmap.data[0] != jet::kPageUsageBitmap) {
-        Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapPage));
+        Fail(QStringLiteral("page %1 should be a usage bitmap but is not").arg(bitmapNumber));
       }
       for (std::size_t i = jet::kBitmapPageBitsOffset; i < pageSize; ++i) {
         if (bitmap.data[i] == 0) continue;
@@ -845,17 +1014,8 @@ std::vector<std::uint32_t> JetDatabaseImpl::TablePages(const TableDef& def) cons
       }
     }
   } else {
-    // Unknown map kind: fall back to every page of the file.
-    std::fill(listed.begin() + 1, listed.end(), true);
-  }
-  // Maps can list stale pages: keep only data pages that this table owns.
-  std::vector<std::uint32_t> pages;
-  for (std::uint32_t p = 0; p < pageCount; ++p) {
-    if (!listed[p]) continue;
-    const Span span = PageSpan(p);
-    if (span.data[0] == jet::kPageData && Le32(span.data + jet::kPageOwnerOffset) == def.page) {
-      pages.push_back(p);
-    }
+    // Unknown map kind: any page may be the table's, but not a hole of a sparse file.
+    pages = PagesWithData();
   }
   return pages;
 }
@@ -864,26 +1024,22 @@ JetTable JetDatabaseImpl::Read(const CatalogEntry& entry, const QStringList* col
   const TableDef def = LoadTableDef(entry.tdefPage, entry.name);
   JetTable table;
   table.name = entry.name;
-  std::vector<int> selected;
-  if (columnNames == nullptr) {
-    table.columns = def.columns;
-    for (std::size_t i = 0; i < def.columns.size(); ++i) selected.push_back(static_cast<int>(i));
-  } else {
-    selected = Select(def, entry, *columnNames);
-    for (int index : selected)
-      table.columns.push_back(def.columns[static_cast<std::size_t>(index)]);
-  }
-
+  const std::vector<int> selected = Select(def, entry, columnNames);
+  for (int index : selected) table.columns.push_back(def.columns[static_cast<std::size_t>(index)]);
   ReadRows(def, selected, table.rows);
   return table;
 }
 
 std::vector<int> JetDatabaseImpl::Select(const TableDef& def, const CatalogEntry& entry,
-                                         const QStringList& columnNames) const {
+                                         const QStringList* columnNames) const {
+  std::vector<int> selected;
+  if (columnNames == nullptr) {
+    for (std::size_t i = 0; i < def.columns.size(); ++i) selected.push_back(static_cast<int>(i));
+    return selected;
+  }
   JetTable all;
   all.columns = def.columns;
-  std::vector<int> selected;
-  for (const QString& name : columnNames) {
+  for (const QString& name : *columnNames) {
     const int index = all.ColumnIndex(name);
     if (index < 0) {
       throw JetError(Prefix() +
@@ -909,9 +1065,12 @@ struct VisitorThrew {
   std::exception_ptr error;
 };
 
+// Pages read in one go when a table's pages follow one another, as they mostly do.
+constexpr std::uint32_t kRunPages = 32;
+
 }  // namespace
 
-void JetDatabaseImpl::Visit(const CatalogEntry& entry, const QStringList& columnNames,
+void JetDatabaseImpl::Visit(const CatalogEntry& entry, const QStringList* columnNames,
                             JetRowVisitor& visitor) const {
   const TableDef def = LoadTableDef(entry.tdefPage, entry.name);
   RowDecoder decoder(*this, def, Select(def, entry, columnNames));
@@ -923,14 +1082,14 @@ void JetDatabaseImpl::Visit(const CatalogEntry& entry, const QStringList& column
       throw VisitorThrew{std::current_exception()};
     }
   };
-  const std::size_t width = static_cast<std::size_t>(columnNames.size());
+  const std::size_t width = decoder.width();
   const std::size_t expected =
       ExpectedRows(def, pages.size(), width, kValuesPerFileByte * size + kValueAllowance);
   pass([&] { visitor.Begin(entry.name, expected); });
   std::vector<JetValue> values;
   values.reserve(width);
   std::size_t index = 0;
-  ForEachRow(pages, width, [&](Span row) {
+  ForEachRow(def, pages, width, [&](Span row) {
     values.clear();
     decoder.Decode(row, values);
     pass([&] { visitor.Row(index, values); });
@@ -948,22 +1107,39 @@ void JetDatabaseImpl::ReadRows(const TableDef& def, const std::vector<int>& sele
                                          kValuesPerFileByte * size + kValueAllowance) *
                                 selected.size(),
                             std::size_t{1} << 22));
-  ForEachRow(pages, selected.size(), [&](Span row) {
+  ForEachRow(def, pages, selected.size(), [&](Span row) {
     decoder.Decode(row, rows.values_);
     ++rows.count_;
   });
 }
 
 template <typename OnRow>
-void JetDatabaseImpl::ForEachRow(const std::vector<std::uint32_t>& pages, std::size_t width,
-                                 OnRow&& onRow) const {
+void JetDatabaseImpl::ForEachRow(const TableDef& def, const std::vector<std::uint32_t>& pages,
+                                 std::size_t width, OnRow&& onRow) const {
   const std::size_t tableStart = layout->rowTableStart;
   // A hostile file can make tiny rows stand for many NULL columns; bound what one table may
   // produce by the size of the file.
   const std::size_t valueBudget = kValuesPerFileByte * size + kValueAllowance;
   std::size_t values = 0;
-  for (std::uint32_t pageNumber : pages) {
-    const Span page = PageSpan(pageNumber);
+  Pages run;    // the table's pages, a run of them at a time
+  Pages moved;  // the page of an overflow row's body
+  for (std::size_t at = 0; at < pages.size(); ++at) {
+    // Every page, the table's or not: a scan of a large file stops at once when asked.
+    CheckStop();
+    const std::uint32_t pageNumber = pages[at];
+    if (!run.Holds(pageNumber) && pageNumber < pageCount) {
+      std::uint32_t count = 1;
+      while (count < kRunPages && at + count < pages.size() &&
+             pages[at + count] == pageNumber + count && pageNumber + count < pageCount) {
+        ++count;
+      }
+      ReadPages(pageNumber, count, run);
+    }
+    const Span page = PageSpan(pageNumber, run);
+    // Maps can list stale pages: only data pages that this table owns hold its rows.
+    if (page.data[0] != jet::kPageData || Le32(page.data + jet::kPageOwnerOffset) != def.page) {
+      continue;
+    }
     const std::size_t rowCount = page.U16(tableStart - 2, "row count");
     if (tableStart + 2 * rowCount > pageSize) {
       Fail(QStringLiteral("page %1 claims %2 rows").arg(pageNumber).arg(rowCount));
@@ -971,7 +1147,7 @@ void JetDatabaseImpl::ForEachRow(const std::vector<std::uint32_t>& pages, std::s
     for (std::size_t i = 0; i < rowCount; ++i) {
       const std::uint16_t entryWord = Le16(page.data + tableStart + 2 * i);
       if (entryWord & jet::kRowDeleted) continue;  // or the relocated body of an overflow row
-      Span row = RowAt(pageNumber, i, false);
+      Span row = RowAt(pageNumber, i, false, run);
       std::uint32_t pointer = 0;
       int hops = 0;
       std::uint16_t flags = entryWord;
@@ -981,8 +1157,8 @@ void JetDatabaseImpl::ForEachRow(const std::vector<std::uint32_t>& pages, std::s
           Fail(QStringLiteral("row %1 of page %2 is moved too many times").arg(i).arg(pageNumber));
         }
         pointer = row.U32(0, "overflow pointer");
-        row = RowOnPage(pointer, false);
-        const Span target = PageSpan(pointer >> 8);
+        row = RowOnPage(pointer, false, moved);
+        const Span target = PageSpan(pointer >> 8, moved);
         flags = Le16(target.data + tableStart + 2 * (pointer & jet::kRowIndexMask));
       }
       if (row.size == 0) continue;
@@ -1053,16 +1229,27 @@ const CatalogEntry& JetDatabaseImpl::Find(const QString& table) const {
 template <typename Body>
 auto JetDatabaseImpl::Guard(const QString& place, Body&& read) const -> decltype(read()) {
   try {
-    return read();
+    // What was read must all come from the file as it was opened.
+    if constexpr (std::is_void_v<decltype(read())>) {
+      read();
+      CheckUnchanged();
+    } else {
+      auto result = read();
+      CheckUnchanged();
+      return result;
+    }
   } catch (const JetError&) {
     throw;
   } catch (const VisitorThrew& thrown) {
     std::rethrow_exception(thrown.error);
   } catch (const Damage& damage) {
+    CheckUnchanged();
     Throw(place + QStringLiteral(" is damaged: ") + damage.message);
   } catch (const std::bad_alloc&) {
+    CheckUnchanged();
     Throw(place + QStringLiteral(" needs more memory than is available"));
   } catch (const std::exception& error) {
+    CheckUnchanged();
     Throw(place + QStringLiteral(" cannot be read: ") + QString::fromLocal8Bit(error.what()));
   }
 }
@@ -1071,27 +1258,60 @@ auto JetDatabaseImpl::Guard(const QString& place, Body&& read) const -> decltype
 
 JetDatabase::JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl) : impl_(std::move(impl)) {}
 
+namespace {
+
+// Why the call that named the file could not reach it, in the words FileKindReason uses.
+QString OpenFailure(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("cannot be opened: no such file");
+    case ELOOP: return QStringLiteral("cannot be opened: too many symlinks");
+    case EACCES:
+    case EPERM: return QStringLiteral("cannot be opened: permission denied");
+    case ENAMETOOLONG: return QStringLiteral("cannot be opened: the name is too long");
+    default:
+      return QStringLiteral("cannot be opened: ") + QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+// What a file of this kind is, if it is not one a database can be read from.
+QString KindFailure(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return QStringLiteral("is a folder");
+  if (!S_ISREG(info.st_mode)) return QStringLiteral("is not a regular file");
+  return {};
+}
+
+}  // namespace
+
+QString FileKindReason(const QString& path) {
+  if (path.isEmpty()) return OpenFailure(ENOENT);
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return OpenFailure(errno);
+  return KindFailure(info);
+}
+
 JetDatabase JetDatabase::Open(const QString& path, const std::atomic<bool>* stop) {
   auto impl = std::make_shared<JetDatabaseImpl>();
   impl->stop = stop;
   impl->displayName = QFileInfo(path).fileName();
-  impl->file = std::make_unique<QFile>(path);
-  QFile& file = *impl->file;
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw JetError(impl->Prefix() + QStringLiteral(" cannot be opened: ") + file.errorString());
+  // A pipe or a device would block the open or the reads, or never end: refused by name first,
+  // so that none of them is opened, and again once open in case the path changed meanwhile.
+  if (const QString reason = FileKindReason(path); !reason.isEmpty()) {
+    throw JetError(impl->Prefix() + QLatin1Char(' ') + reason);
   }
-  // Mapped, not read: only the pages a read touches cost memory, and the header is checked
-  // before anything else is looked at. A device or pipe has no size and reads as no database.
-  const qint64 fileSize = file.size();
-  if (fileSize > 0) {
-    const uchar* mapped = file.map(0, fileSize, QFileDevice::MapPrivateOption);
-    if (mapped == nullptr) {
-      throw JetError(impl->Prefix() + QStringLiteral(" cannot be read: ") + file.errorString());
-    }
-    impl->data = mapped;
-    impl->size = static_cast<std::size_t>(fileSize);
+  impl->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (impl->fd < 0) throw JetError(impl->Prefix() + QLatin1Char(' ') + OpenFailure(errno));
+  struct stat info {};
+  if (::fstat(impl->fd, &info) != 0) {
+    throw JetError(impl->Prefix() + QStringLiteral(" cannot be read: ") +
+                   QString::fromLocal8Bit(std::strerror(errno)));
   }
-  impl->ParseHeader();
+  if (const QString reason = KindFailure(info); !reason.isEmpty()) {
+    throw JetError(impl->Prefix() + QLatin1Char(' ') + reason);
+  }
+  impl->size = static_cast<std::size_t>(info.st_size);
+  impl->modified = ModifiedNanoseconds(info);
+  impl->Guard(QStringLiteral("the file's header"), [&] { impl->ParseHeader(); });
   impl->Guard(QStringLiteral("the table catalog"), [&] { impl->ReadCatalog(); });
   return JetDatabase(std::move(impl));
 }
@@ -1099,7 +1319,6 @@ JetDatabase JetDatabase::Open(const QString& path, const std::atomic<bool>* stop
 JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName) {
   auto impl = std::make_shared<JetDatabaseImpl>();
   impl->bytes = std::move(bytes);
-  impl->data = reinterpret_cast<const std::uint8_t*>(impl->bytes.constData());
   impl->size = static_cast<std::size_t>(impl->bytes.size());
   impl->displayName = displayName;
   impl->ParseHeader();
@@ -1109,6 +1328,10 @@ JetDatabase JetDatabase::FromBytes(QByteArray bytes, const QString& displayName)
 
 std::uint64_t JetDatabase::RowLookups() const {
   return impl_->rowLookups.load(std::memory_order_relaxed);
+}
+
+std::uint64_t JetDatabase::PagesRead() const {
+  return impl_->pagesRead.load(std::memory_order_relaxed);
 }
 
 int JetDatabase::jetVersion() const { return impl_->version; }
@@ -1150,7 +1373,13 @@ void JetDatabase::VisitTable(const QString& table, const QStringList& columns,
                              JetRowVisitor& visitor) const {
   const CatalogEntry& entry = impl_->Find(table);
   impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
-               [&] { impl_->Visit(entry, columns, visitor); });
+               [&] { impl_->Visit(entry, &columns, visitor); });
+}
+
+void JetDatabase::VisitTable(const QString& table, JetRowVisitor& visitor) const {
+  const CatalogEntry& entry = impl_->Find(table);
+  impl_->Guard(QStringLiteral("table '%1'").arg(entry.name),
+               [&] { impl_->Visit(entry, nullptr, visitor); });
 }
 
 int JetTable::ColumnIndex(const QString& columnName) const {

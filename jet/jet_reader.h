@@ -1,10 +1,11 @@
 #pragma once
 // Read-only access to Jet 3 (Access 97) and Jet 4 (Access 2000/2003) database files, the
-// container of every board file. The file is mapped, not read, and its header checked first;
-// every structure read from it is bounds-checked, so a damaged or hostile file ends in a
-// JetError, never in a crash or a hang. Work and memory follow the file's size: a row of the file
-// is looked up a small constant number of times per table read (long-value chains are followed
-// once), and one table read holds at most one value (32 bytes) per byte of the file plus a
+// container of every board file. The file's pages are read as they are needed, into memory the
+// reader owns, and its header checked first; every structure read from it is bounds-checked, so
+// a damaged or hostile file ends in a JetError, never in a crash or a hang, and so does a file
+// that shrinks or is rewritten while it is read. Work and memory follow the file's size: a row of
+// the file is looked up a small constant number of times per table read (long-value chains are
+// followed once), and one table read holds at most one value (32 bytes) per byte of the file plus a
 // million, its memo bytes at most twice the file; past that the read is refused naming the table.
 
 #include <QByteArray>
@@ -161,16 +162,27 @@ class JetRowVisitor {
   virtual void Row(std::size_t index, std::span<JetValue> values) = 0;
 };
 
+// Why the file at path cannot be opened as a database, judged by its kind before anything is
+// opened: "is a folder", "is not a regular file" (a pipe, a device, a socket), "cannot be
+// opened: no such file", "cannot be opened: too many symlinks"..., the words that follow the
+// file's quoted name in a message. Empty for a regular file, which may still fail to read.
+QString FileKindReason(const QString& path);
+
 class JetDatabase {
  public:
-  // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database. A
-  // read that finds *stop set (checked now and then, from any thread) ends with JetStopped.
+  // Reads the file and its catalog. Throws JetError if it cannot be read as a Jet database,
+  // anything but a regular file among them (see FileKindReason). Every later read needs the file
+  // as it was opened: one that changed in size or time since ends in a JetError saying so. A
+  // read that finds *stop set (checked for every page and row, from any thread) ends with
+  // JetStopped.
   static JetDatabase Open(const QString& path, const std::atomic<bool>* stop = nullptr);
   // As Open, from bytes already in memory; displayName stands for the file in messages.
   static JetDatabase FromBytes(QByteArray bytes, const QString& displayName);
 
   // Rows looked up in the file's pages since it was opened: the measure of a read's work.
   std::uint64_t RowLookups() const;
+  // Pages read from the file since it was opened (a page read twice counts twice).
+  std::uint64_t PagesRead() const;
 
   int jetVersion() const;  // 3 or 4
   int codePage() const;    // used for Jet 3 text
@@ -190,6 +202,8 @@ class JetDatabase {
   // kept: a table of any size costs one row's values. What the visitor throws passes through
   // unchanged; everything else is a JetError as with ReadTable.
   void VisitTable(const QString& table, const QStringList& columns, JetRowVisitor& visitor) const;
+  // As VisitTable with every column, in the order of Columns.
+  void VisitTable(const QString& table, JetRowVisitor& visitor) const;
 
  private:
   explicit JetDatabase(std::shared_ptr<const JetDatabaseImpl> impl);

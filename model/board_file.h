@@ -80,9 +80,10 @@ struct BoardFileData {
 // Reads and converts the whole board. Throws BoardFileError and nothing else: an empty layout
 // table, a damaged file and a lack of memory are all one. Peak memory stays within 64 times the
 // file's size plus 256 MB (the program itself, Qt, the canvases): the tables are visited a row at
-// a time, so a read holds the records it keeps, the file's pages it has looked at and little
-// more, and the worst table the reader accepts (rows of nothing but NULLs) keeps nothing.
-// A read that finds *stop set ends with LoadStopped.
+// a time, so a read holds the records it keeps, a few of the file's pages and little more, and
+// the worst table the reader accepts (rows of nothing but NULLs) keeps nothing. A file that is
+// not a regular file, or that changes during the read, is refused with the reason (see
+// JetDatabase::Open). A read that finds *stop set ends with LoadStopped.
 BoardFileData ReadBoardFile(const QString& path, const std::atomic<bool>* stop = nullptr);
 // As ReadBoardFile, from bytes already in memory; fileName stands for the file in messages.
 BoardFileData ReadBoardBytes(const QByteArray& bytes, const QString& fileName);

@@ -328,6 +328,20 @@ class JetMalformedTest : public QObject {
         [](File& f) { f.bytes[f.Page(kPinDef) + f.tableBlock() + 15] = char(200); }, pin,
         "row 200 of page");
     row(
+        "usage map row just past the row table", 4, false,
+        [](File& f) {
+          // The entry after the last lies in free space, where a stale offset may be: here the
+          // last row's own, so that the row past the table would read as an empty map.
+          const std::uint32_t map =
+              Get16(f.bytes, f.Page(kPinDef) + 55) | (Get16(f.bytes, f.Page(kPinDef) + 57) << 16);
+          const std::uint32_t page = map >> 8;
+          const std::uint32_t rows = Get16(f.bytes, f.Page(page) + 12);
+          Set16(f.bytes, f.Page(page) + 14 + 2 * rows,
+                Get16(f.bytes, f.Page(page) + 14 + 2 * (rows - 1)));
+          Set32(f.bytes, f.Page(kPinDef) + 55, (page << 8) | rows);
+        },
+        pin, "does not exist");
+    row(
         "usage map on a definition page", 3, false,
         [](File& f) { Set32(f.bytes, f.Page(kPinDef) + f.tableBlock() + 15, kPinDef << 8); }, pin,
         "page 4 should hold a row but is not a data page");

@@ -389,6 +389,52 @@ class JetReaderTest : public QObject {
     }
   }
 
+  // clang-format off
+  void compressedTextSwitchingToUcs2_data() {
+    QTest::addColumn<QByteArray>("stored");  // the value's bytes in the row
+    QTest::addColumn<QString>("text");
+    // A zero byte switches between one byte a character and two (UCS-2, low byte first), as
+    // Access stores names that mix Latin letters with Greek or Chinese ones.
+    QTest::newRow("Latin, Greek, Latin")  << QByteArray("\xFF\xFE" "ab\0\xA9\x03\xA3\x03\0" "cd", 12) << QStringLiteral("abΩΣcd");
+    QTest::newRow("ends in UCS-2")        << QByteArray("\xFF\xFE" "R1\0\x35\x75\x3B\x96", 9)      << QStringLiteral("R1电阻");
+    QTest::newRow("begins in UCS-2")      << QByteArray("\xFF\xFE\0\xA9\x03\0" "x10k", 10)         << QStringLiteral("Ωx10k");
+    QTest::newRow("high byte above 0x7F") << QByteArray("\xFF\xFE" "C\0\xAC\x20\0" "5", 8)          << QStringLiteral("C€5");
+  }
+  // clang-format on
+
+  // Our writer compresses only Latin-1 texts, so the row's bytes are put in by hand over a
+  // placeholder the writer compressed to the same length; mdb-export reads the same texts.
+  void compressedTextSwitchingToUcs2() {
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, text);
+    const QString placeholder(stored.size() - 2, u'q');
+    JetWriterTable t;
+    t.name = QStringLiteral("Names");
+    t.columns = {{QStringLiteral("Name"), JetType::kText, 50}};
+    t.rows = {{placeholder}};
+    QByteArray bytes = WriteJetDatabase({t});
+    const QByteArray written = QByteArray("\xFF\xFE", 2) + placeholder.toLatin1();
+    const qsizetype at = bytes.indexOf(written);
+    QVERIFY(at > 0 && bytes.indexOf(written, at + 1) < 0);
+    bytes.replace(at, stored.size(), stored);
+    const JetTable read = JetDatabase::FromBytes(bytes, QStringLiteral("names.vz"))
+                              .ReadTable(QStringLiteral("Names"));
+    QCOMPARE(read.rows.size(), std::size_t{1});
+    QCOMPARE(read.rows[0][0], JetValue(text));
+    if (!test::MdbExportAvailable())
+      QSKIP("mdb-export is not installed; only our reader was checked");
+    const QString path = dir_.filePath(QStringLiteral("names.vz"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QString error;
+    const auto theirs = test::MdbExport(path, QStringLiteral("Names"), 1252, &error);
+    QVERIFY2(theirs.has_value(), qPrintable(error));
+    const QString difference = test::CompareTable(read, *theirs, false);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
   // Equal texts of a column, consecutive or not, come back as one shared string: a board's
   // repeated net, part and pin names cost one allocation each, not one a row.
   void equalTextsShareOneString() {

@@ -43,6 +43,7 @@ using Tables = std::vector<JetWriterTable>;
 }  // namespace
 
 Q_DECLARE_METATYPE(Tables)
+Q_DECLARE_METATYPE(velmora::JetValue)
 
 class BoardFileTest : public QObject {
   Q_OBJECT
@@ -128,6 +129,46 @@ class BoardFileTest : public QObject {
                                  {LayoutTable(SmallOutline()), PinTable(rows), NailTable({})}));
     QCOMPARE(Boxes(data.topParts), top);
     QCOMPARE(Boxes(data.bottomParts), bottom);
+  }
+
+  // clang-format off
+  void layerChoosesTheSides_data() {
+    QTest::addColumn<JetValue>("layer");
+    QTest::addColumn<bool>("top");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("0: both sides")    << JetValue(std::int16_t{0})      << true  << true;
+    QTest::newRow("1: top")           << JetValue(std::int16_t{1})      << true  << false;
+    QTest::newRow("2: bottom")        << JetValue(std::int16_t{2})      << false << true;
+    QTest::newRow("3: neither")       << JetValue(std::int16_t{3})      << false << false;
+    QTest::newRow("-1: neither")      << JetValue(std::int16_t{-1})     << false << false;
+    QTest::newRow("-32768: neither")  << JetValue(std::int16_t{-32768}) << false << false;
+    QTest::newRow("null: neither")    << JetValue()                     << false << false;
+  }
+  // clang-format on
+
+  // A pin shows on the sides its Layer names, as the database compares: a null layer equals no
+  // number, so its pin is on neither side and the board loads; its part still has its box.
+  void layerChoosesTheSides() {
+    QFETCH(JetValue, layer);
+    QFETCH(bool, top);
+    QFETCH(bool, bottom);
+    JetWriterTable pins =
+        PinTable({{2, 6, 1, 1, "1", "GND", "U1", "(T)"}, {3, 6, 2, 1, "2", "VCC", "U1", "(T)"}});
+    pins.rows[1][3] = layer;
+    static int written = 0;
+    BoardFileData data;
+    try {
+      data =
+          ReadBoardFile(WriteBoard(dir, QString("layer%1.vz").arg(++written),
+                                   {LayoutTable(SmallOutline()), pins, NailTable(SmallNails())}));
+    } catch (const BoardFileError& error) {
+      QFAIL(qPrintable(error.message()));
+    }
+    const QStringList onTop = top ? QStringList{"U1.1", "U1.2"} : QStringList{"U1.1"};
+    const QStringList onBottom = bottom ? QStringList{"U1.2"} : QStringList{};
+    QCOMPARE(Names(data.topPins), onTop);
+    QCOMPARE(Names(data.bottomPins), onBottom);
+    QCOMPARE(Boxes(data.topParts), QStringList{"U1 2..3 -6..-6"});
   }
 
   void fitPutsTheBoardWhereTheFormulaSays() {
@@ -307,7 +348,7 @@ class BoardFileTest : public QObject {
   }
   // clang-format on
 
-  // The file is mapped, not read, and its header checked first: a 5 GB file costs only the pages
+  // The file is read a page at a time, its header first: a 5 GB file costs only the pages
   // a load looks at. Sparse files, so that nothing is written.
   void largeSparseFiles() {
     QFETCH(bool, board);
