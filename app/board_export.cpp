@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/follow_find.h"
+#include "jet/jet_reader.h"
 #include "model/board_file.h"
 #include "model/numbers.h"
 #include "view/board_view.h"
@@ -130,8 +131,8 @@ int Draw(const ExportRequest& request, QTextStream& err) {
   };
   view.overview.ResizePixels(QSize(px(navigator.width), px(navigator.height)));
 
-  if (!QFileInfo(request.boardPath).isFile()) {
-    err << "'" << request.boardPath << "': no such file\n";
+  if (const QString reason = FileKindReason(request.boardPath); !reason.isEmpty()) {
+    err << "'" << request.boardPath << "' " << reason << "\n";
     return 2;
   }
   try {

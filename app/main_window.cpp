@@ -25,6 +25,7 @@
 #include "app/window_settings.h"
 #include "interaction/key_map.h"
 #include "interaction/picking.h"
+#include "jet/jet_reader.h"
 #include "model/numbers.h"
 #include "search/search_go.h"
 
@@ -353,9 +354,15 @@ void MainWindow::RestoreWindowSettings() {
 }
 
 bool MainWindow::OpenBoardFile(const QString& path) {
-  if (!QFileInfo(path).isFile()) {
-    prompts_->ShowMessage("Can't find the File\n" + QDir::toNativeSeparators(path),
-                          Prompts::Icon::Critical);
+  const QString shown = QDir::toNativeSeparators(path);
+  const QFileInfo file(path);
+  if (!file.exists() && !file.isSymLink()) {
+    prompts_->ShowMessage("Can't find the File\n" + shown, Prompts::Icon::Critical);
+    return false;
+  }
+  // A folder, a pipe, a device or a link that leads nowhere: said as what it is.
+  if (const QString reason = FileKindReason(path); !reason.isEmpty()) {
+    prompts_->ShowMessage("'" + shown + "' " + reason, Prompts::Icon::Critical);
     return false;
   }
   return LoadBoard(path);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -253,6 +255,32 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(!OpenBoard(*mainWindow, path));
     QCOMPARE(prompts.messages,
              QStringList{"Can't find the File\n" + QDir::toNativeSeparators(path)});
+  }
+
+  // clang-format off
+  void aBoardThatIsNoFileSaysWhatItIs_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder")    << "folder" << "is a folder";
+    QTest::newRow("pipe")      << "pipe"   << "is not a regular file";
+    QTest::newRow("link loop") << "loop"   << "too many symlinks";
+  }
+  // clang-format on
+
+  void aBoardThatIsNoFileSaysWhatItIs() {
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    const QString path = QDir(dir.path()).filePath(what + ".vz");
+    if (what == "folder") QVERIFY(QDir(dir.path()).mkdir(what + ".vz"));
+    if (what == "pipe") QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    if (what == "loop") QVERIFY(QFile::link(path, path));
+    QVERIFY(!mainWindow->OpenBoardFile(path));
+    QCOMPARE(prompts.messages.size(), 1);
+    const QString& message = prompts.messages[0];
+    QVERIFY2(
+        message.startsWith("'" + QDir::toNativeSeparators(path) + "' ") && message.endsWith(reason),
+        qPrintable(message));
+    QVERIFY(!mainWindow->Loading());
   }
 
   void aLongNetKeepsTheNailWindowOnTheScreen() {
