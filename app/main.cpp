@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/table_dump.h"
 #include "app/usage.h"
+#include "jet/file_names.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void IdentifyApplication() {
 int main(int argc, char** argv) {
   const QStringList arguments = [&] {
     QStringList list;
-    for (int i = 1; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+    // File names are bytes, not always UTF-8: kept so that they reach the same files.
+    for (int i = 1; i < argc; ++i) list << velmora::FileNameFromBytes(QByteArray(argv[i]));
     return list;
   }();
   QTextStream out(stdout);

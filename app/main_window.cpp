@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,6 +27,7 @@
 #include "app/window_settings.h"
 #include "interaction/key_map.h"
 #include "interaction/picking.h"
+#include "jet/file_names.h"
 #include "jet/jet_reader.h"
 #include "model/numbers.h"
 #include "search/search_go.h"
@@ -355,8 +358,8 @@ void MainWindow::RestoreWindowSettings() {
 
 bool MainWindow::OpenBoardFile(const QString& path) {
   const QString shown = QDir::toNativeSeparators(path);
-  const QFileInfo file(path);
-  if (!file.exists() && !file.isSymLink()) {
+  struct stat entry {};
+  if (::lstat(FileNameToBytes(path).constData(), &entry) != 0 && errno == ENOENT) {
     prompts_->ShowMessage("Can't find the File\n" + shown, Prompts::Icon::Critical);
     return false;
   }

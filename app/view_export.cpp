@@ -7,11 +7,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cerrno>
 #include <cstring>
 
+#include "jet/file_names.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -69,14 +69,14 @@ QByteArray Pdf(const ShownView& shown) {
 // does too.
 std::optional<QString> RefusedTarget(const QString& path, const QString& drawnFrom) {
   struct stat target {};
-  if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+  if (::stat(FileNameToBytes(path).constData(), &target) != 0) {
     if (errno == ELOOP) return QString("too many symlinks");
     return std::nullopt;  // a new name; a missing folder is told by the write
   }
   if (S_ISDIR(target.st_mode)) return QString("is a folder");
   if (!S_ISREG(target.st_mode)) return QString("is not a regular file (a device, pipe or socket)");
   struct stat board {};
-  if (!drawnFrom.isEmpty() && ::stat(QFile::encodeName(drawnFrom).constData(), &board) == 0 &&
+  if (!drawnFrom.isEmpty() && ::stat(FileNameToBytes(drawnFrom).constData(), &board) == 0 &&
       board.st_dev == target.st_dev && board.st_ino == target.st_ino) {
     return QString("the picture would overwrite the board file it is drawn from");
   }
@@ -120,21 +120,11 @@ bool WriteExportFile(const QString& path, const QByteArray& bytes, const QString
     error = "'" + path + "': " + *refused;
     return false;
   }
-  QSaveFile file(path);
-  errno = 0;
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-      !file.commit()) {
-    // A write that the disk refuses may leave the file's own error empty; the system's says why.
-    const int cause = errno;
-    QString reason = file.error() == QFileDevice::NoError ? QString() : file.errorString();
-    if ((reason.isEmpty() || reason == "Unknown error") && cause != 0) {
-      reason = QString::fromLocal8Bit(std::strerror(cause));
-    }
-    error = "'" + path + "': the picture could not be written" +
-            (reason.isEmpty() ? QString() : " (" + reason + ")");
-    return false;
-  }
-  return true;
+  QString reason;
+  if (bytes.isEmpty()) reason = "nothing was drawn";
+  if (reason.isEmpty() && ReplaceFile(path, bytes, reason)) return true;
+  error = "'" + path + "': the picture could not be written (" + reason + ")";
+  return false;
 }
 
 bool ExportViewTo(const ShownView& shown, const QString& path, const QString& drawnFrom,

@@ -26,6 +26,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "jet/file_names.h"
 #include "jet/jet_format.h"
 
 namespace velmora {
@@ -1286,7 +1287,7 @@ QString KindFailure(const struct stat& info) {
 QString FileKindReason(const QString& path) {
   if (path.isEmpty()) return OpenFailure(ENOENT);
   struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return OpenFailure(errno);
+  if (::stat(FileNameToBytes(path).constData(), &info) != 0) return OpenFailure(errno);
   return KindFailure(info);
 }
 
@@ -1299,7 +1300,7 @@ JetDatabase JetDatabase::Open(const QString& path, const std::atomic<bool>* stop
   if (const QString reason = FileKindReason(path); !reason.isEmpty()) {
     throw JetError(impl->Prefix() + QLatin1Char(' ') + reason);
   }
-  impl->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  impl->fd = ::open(FileNameToBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (impl->fd < 0) throw JetError(impl->Prefix() + QLatin1Char(' ') + OpenFailure(errno));
   struct stat info {};
   if (::fstat(impl->fd, &info) != 0) {

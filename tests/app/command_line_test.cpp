@@ -256,6 +256,25 @@ class CommandLineTest : public QObject {
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
   }
 
+  // A board and a picture whose names are not UTF-8 are the files named, byte for byte.
+  void namesThatAreNotUtf8ReachTheirFiles() {
+    QTemporaryDir names;
+    const QByteArray folder = QFile::encodeName(names.path());
+    QVERIFY(::link(QFile::encodeName(board).constData(), (folder + "/n\xff.vz").constData()) == 0);
+    QProcess shell;
+    shell.setWorkingDirectory(names.path());
+    // The shell hands the program the bytes as they are; QProcess would make them UTF-8.
+    shell.start("sh", {"-c",
+                       "exec \"$0\" --export \"$(printf 'o\\377.png')\" --size 100x100 "
+                       "\"$(printf 'n\\377.vz')\"",
+                       VELMORA_EXECUTABLE});
+    QVERIFY(shell.waitForFinished(60000));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    struct stat written {};
+    QVERIFY(::stat((folder + "/o\xff.png").constData(), &written) == 0);
+    QVERIFY(::stat((folder + "/o\xef\xbf\xbd.png").constData(), &written) != 0);
+  }
+
   void dumpsATable() {
     const Run run = Velmora({"--dump-table", board, "Nail"});
     QCOMPARE(run.exitCode, 0);
