@@ -59,14 +59,16 @@ void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
   PaintBoard(painter, fitted, paper, showPartName, BoardPalette::Paper);
 }
 
-void ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
-                      const QString& filePath) {
+std::optional<QString> ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
+                                        const QString& filePath) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(BestOrientation(model));
   QPrintPreviewDialog preview(&printer, parent);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&](QPrinter* target) { PrintBoard(*target, model, showPartName, filePath); });
-  preview.exec();
+  // The preview accepts itself once it has printed.
+  if (preview.exec() != QDialog::Accepted) return std::nullopt;
+  return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <optional>
 
 #include "model/board_model.h"
 
@@ -23,8 +24,9 @@ QString PrintHeader(const QString& fileName, bool showingTop);
 void PrintBoard(QPrinter& printer, const BoardModel& model, bool showPartName,
                 const QString& filePath);
 
-// The print preview of the side shown, modal over parent; printing starts from it.
-void ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
-                      const QString& filePath);
+// The print preview of the side shown, modal over parent; printing starts from it. Where the
+// pages went (the printer's name or the file printed to), or nothing when none was printed.
+std::optional<QString> ShowPrintPreview(QWidget* parent, const BoardModel& model, bool showPartName,
+                                        const QString& filePath);
 
 }  // namespace velmora

@@ -132,6 +132,9 @@ ReleaseOutcome BoardSession::MouseUp(int button, float x, float y, bool rightMou
     if (!AnyPinOrNailListed(Model())) {
       if (auto part = PickPart(Model(), mouse_.downX, mouse_.downY)) outcome.status = part;
     }
+    // A click on empty board names nothing, and says so by an empty status.
+    if (!outcome.status) outcome.status = QString();
+    outcome.statusSide = PickedSide();
     RedrawBoard();
     return outcome;
   }
@@ -148,6 +151,7 @@ ReleaseOutcome BoardSession::MouseUp(int button, float x, float y, bool rightMou
   }
   if (rightMouseLists) {
     outcome.status = PickPinAndNailNear(Model(), mouse_.downX, mouse_.downY, near, &pickIndex_);
+    outcome.statusSide = PickedSide();
     outcome.nailDetail = CollectNailDetail(Model());
   }
   RedrawBoard();
@@ -165,6 +169,17 @@ void BoardSession::Wheel(int angleDelta, float x, float y) {
   fitted_ = false;
   ScaleAbout(Model(), WheelZoomFactor(steps), x, y);
   RedrawBoard();
+}
+
+std::optional<bool> BoardSession::PickedSide() {
+  const BoardModel& board = Model();
+  const SideLists<true> side = board.Side(board.showingTop);
+  if (side.hilitPins.empty() && side.hilitNails.empty() && side.hilitParts.empty()) return {};
+  // A through-hole pin lies on both sides.
+  for (const ListIndex i : side.hilitPins) {
+    if (side.pins[static_cast<size_t>(i)].layer == 0) return {};
+  }
+  return board.showingTop;
 }
 
 ShownView BoardSession::Shown(std::optional<QPoint> navigatorAt) {

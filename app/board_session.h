@@ -20,6 +20,7 @@ namespace velmora {
 // What a mouse button's release asks of the window beyond the redraw.
 struct ReleaseOutcome {
   std::optional<QString> status;         // the new status-bar text, if any
+  std::optional<bool> statusSide;        // the side alone on which what it names lies, if one
   std::optional<NailDetail> nailDetail;  // to show, then redraw once it is closed
 };
 
@@ -72,6 +73,9 @@ class BoardSession {
   ReleaseOutcome MouseUp(int button, float x, float y, bool rightMouseLists);
   void DoubleClick();
   void Wheel(int angleDelta, float x, float y);
+
+  // The side alone on which the marked pins, nails and parts of the side shown lie, if one.
+  std::optional<bool> PickedSide();
 
   // What is on show, for export and print; navigatorAt as ShownView has it.
   ShownView Shown(std::optional<QPoint> navigatorAt);

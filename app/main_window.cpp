@@ -30,6 +30,7 @@
 #include "jet/file_names.h"
 #include "jet/jet_reader.h"
 #include "model/numbers.h"
+#include "search/scripted_find.h"
 #include "search/search_go.h"
 
 namespace velmora {
@@ -83,7 +84,8 @@ MainWindow::MainWindow(QWidget* parent)
 
   PlaceOnFirstRun();
 
-  ownPrompts_ = std::make_unique<WidgetPrompts>(this, twipsPerPixel_);
+  ownPrompts_ = std::make_unique<WidgetPrompts>(
+      this, twipsPerPixel_, [this](const QString& text) { SetStatusText(text); });
   prompts_ = ownPrompts_.get();
 
   resizeTimer_.setSingleShot(true);
@@ -250,7 +252,16 @@ void MainWindow::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
 
 QString MainWindow::StatusText() const { return statusLabel_->WholeText(); }
 
-void MainWindow::SetStatusText(const QString& text) { statusLabel_->SetWholeText(text); }
+void MainWindow::SetStatusText(const QString& text) {
+  statusLabel_->SetWholeText(text);
+  statusIsMiss_ = false;
+  statusSide_.reset();
+}
+
+void MainWindow::BeginCommand() {
+  // A find's miss is news for one command only.
+  if (statusIsMiss_) SetStatusText(QString());
+}
 
 void MainWindow::RefreshCanvases() {
   canvas_->update();
@@ -443,8 +454,15 @@ void MainWindow::TurnOver() {
 }
 
 void MainWindow::ApplyFindOutcome(const FindOutcome& outcome) {
-  if (outcome.status) SetStatusText(*outcome.status);
+  if (outcome.status) {
+    SetStatusText(*outcome.status);
+    statusIsMiss_ = FindMissed(board_.Model(), outcome);
+  }
   if (board_.FollowFind(outcome)) ShowSide();
+  // What a find brought into view lies on the side now shown, unless it lies on both.
+  if (outcome.status && outcome.view == FindOutcome::View::BringIntoView) {
+    statusSide_ = board_.PickedSide();
+  }
 }
 
 void MainWindow::openBoard() {
@@ -462,7 +480,10 @@ ShownView MainWindow::ShownNow() {
 
 bool MainWindow::ExportViewTo(const QString& path) {
   QString error;
-  if (velmora::ExportViewTo(ShownNow(), path, boardPath_, error)) return true;
+  if (velmora::ExportViewTo(ShownNow(), path, boardPath_, error)) {
+    SetStatusText("Exported to " + QDir::toNativeSeparators(path));
+    return true;
+  }
   prompts_->ShowMessage(error, Prompts::Icon::Critical);
   return false;
 }
@@ -475,38 +496,67 @@ void MainWindow::exportView() {
 }
 
 void MainWindow::printBoard() {
-  if (BoardLoaded()) ShowPrintPreview();
+  if (!BoardLoaded()) return;
+  if (const std::optional<QString> where = ShowPrintPreview()) {
+    SetStatusText("Printed to " + QDir::toNativeSeparators(*where));
+  }
 }
 
-void MainWindow::ShowPrintPreview() {
-  velmora::ShowPrintPreview(this, board_.Model(), board_.ShowPartName(), windowTitle());
+std::optional<QString> MainWindow::ShowPrintPreview() {
+  return velmora::ShowPrintPreview(this, board_.Model(), board_.ShowPartName(), windowTitle());
 }
 
 void MainWindow::exitProgram() { close(); }
 
-void MainWindow::findPart() { ApplyFindOutcome(FindComponent(board_.Model(), *prompts_)); }
+void MainWindow::findPart() {
+  BeginCommand();
+  ApplyFindOutcome(FindComponent(board_.Model(), *prompts_));
+}
 
-void MainWindow::findNail() { ApplyFindOutcome(FindNail(board_.Model(), *prompts_)); }
+void MainWindow::findNail() {
+  BeginCommand();
+  ApplyFindOutcome(FindNail(board_.Model(), *prompts_));
+}
 
-void MainWindow::findPin() { ApplyFindOutcome(FindPin(board_.Model(), *prompts_)); }
+void MainWindow::findPin() {
+  BeginCommand();
+  ApplyFindOutcome(FindPin(board_.Model(), *prompts_));
+}
 
-void MainWindow::findNet() { ApplyFindOutcome(FindNet(board_.Model(), *prompts_)); }
+void MainWindow::findNet() {
+  BeginCommand();
+  ApplyFindOutcome(FindNet(board_.Model(), *prompts_));
+}
 
-void MainWindow::zoomIn() { board_.ZoomAboutCentre(2); }
+void MainWindow::zoomIn() {
+  BeginCommand();
+  board_.ZoomAboutCentre(2);
+}
 
-void MainWindow::zoomOut() { board_.ZoomAboutCentre(0.5f); }
+void MainWindow::zoomOut() {
+  BeginCommand();
+  board_.ZoomAboutCentre(0.5f);
+}
 
-void MainWindow::fitBoard() { board_.Fit(); }
+void MainWindow::fitBoard() {
+  BeginCommand();
+  board_.Fit();
+}
 
 void MainWindow::turnBoard() {
+  BeginCommand();
   TurnOver();
+  // A text naming what lies on the side turned away no longer names anything on show.
+  if (statusSide_ && *statusSide_ != board_.Model().showingTop) SetStatusText(QString());
   board_.RedrawBoard();
 }
 
 void MainWindow::showSearch() { searchPanel_->ShowAndFocus(); }
 
 void MainWindow::goToSearchEntry(const SearchEntry& entry) {
-  if (BoardLoaded()) ApplyFindOutcome(GoToEntry(board_.Model(), entry));
+  if (!BoardLoaded()) return;
+  BeginCommand();
+  ApplyFindOutcome(GoToEntry(board_.Model(), entry));
 }
 
 void MainWindow::applyPartNames() {
@@ -520,7 +570,9 @@ void MainWindow::focusCanvas() { canvas_->setFocus(); }
 void MainWindow::toggleOverview() { overview_->setVisible(!overview_->isVisible()); }
 
 void MainWindow::CanvasMouseDown(int button, float x, float y) {
-  if (BoardLoaded()) board_.MouseDown(button, x, y);
+  if (!BoardLoaded()) return;
+  BeginCommand();
+  board_.MouseDown(button, x, y);
 }
 
 void MainWindow::CanvasMouseMove(int buttons, float x, float y) {
@@ -530,7 +582,10 @@ void MainWindow::CanvasMouseMove(int buttons, float x, float y) {
 void MainWindow::CanvasMouseUp(int button, float x, float y) {
   if (!BoardLoaded()) return;
   const ReleaseOutcome outcome = board_.MouseUp(button, x, y, rightMouseBox_->isChecked());
-  if (outcome.status) SetStatusText(*outcome.status);
+  if (outcome.status) {
+    SetStatusText(*outcome.status);
+    statusSide_ = outcome.statusSide;
+  }
   if (!outcome.nailDetail) return;
   prompts_->ShowNailDetail(*outcome.nailDetail);
   board_.RedrawBoard();
@@ -541,7 +596,9 @@ void MainWindow::CanvasDoubleClick() {
 }
 
 void MainWindow::CanvasWheel(int angleDelta, float x, float y) {
-  if (BoardLoaded()) board_.Wheel(angleDelta, x, y);
+  if (!BoardLoaded()) return;
+  BeginCommand();
+  board_.Wheel(angleDelta, x, y);
 }
 
 void MainWindow::ShowKeysWindow() {
@@ -607,7 +664,9 @@ bool MainWindow::HandleBoardKey(int key, Qt::KeyboardModifiers modifiers) {
   if (!BoardLoaded()) return false;
   const float w = board_.CanvasWidth();
   const float h = board_.CanvasHeight();
-  switch (CommandForKey(key, modifiers)) {
+  const KeyCommand command = CommandForKey(key, modifiers);
+  if (command != KeyCommand::None) BeginCommand();
+  switch (command) {
     case KeyCommand::None: return false;
     case KeyCommand::PanLeftKey: TranslateAll(w / 10, 0); break;
     case KeyCommand::PanUpKey: TranslateAll(0, h / 10); break;

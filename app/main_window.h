@@ -177,8 +177,8 @@ class MainWindow : public QMainWindow {
   virtual bool HandleBoardKey(int key, Qt::KeyboardModifiers modifiers);
   // Shows the key list modally; throws std::exception when it cannot.
   virtual void ShowKeysWindow();
-  // The print preview of the side shown, modal; printing starts from it.
-  virtual void ShowPrintPreview();
+  // The print preview of the side shown, modal; printing starts from it. Where it printed to.
+  virtual std::optional<QString> ShowPrintPreview();
 
  private:
   void BuildControls();
@@ -194,6 +194,8 @@ class MainWindow : public QMainWindow {
   void KeepFrameOnScreen();
   void ShowSide();
   void ShowLoadedBoard(LoadResult&& result);
+  // Every command starts here: what the command before left for one command only goes.
+  void BeginCommand();
   void EndLoad();
 
   BoardCanvas* canvas_ = nullptr;
@@ -229,8 +231,10 @@ class MainWindow : public QMainWindow {
 
   double twipsPerPixel_;
   BoardSession board_;
-  quint64 loads_ = 0;  // boards presented so far
-  QString boardPath_;  // the board shown, which nothing the window writes may replace
+  quint64 loads_ = 0;               // boards presented so far
+  QString boardPath_;               // the board shown, which nothing the window writes may replace
+  bool statusIsMiss_ = false;       // the status says a find found nothing
+  std::optional<bool> statusSide_;  // the side alone on which what the status names lies
   bool boardLoaded_ = false;
   QWidget* client_ = nullptr;
   QImage logo_;

@@ -1,6 +1,7 @@
 #include "app/widget_prompts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -13,8 +14,9 @@
 
 namespace velmora {
 
-WidgetPrompts::WidgetPrompts(QWidget* owner, double twipsPerPixel)
-    : owner_(owner), twipsPerPixel_(twipsPerPixel) {}
+WidgetPrompts::WidgetPrompts(QWidget* owner, double twipsPerPixel,
+                             std::function<void(const QString&)> report)
+    : owner_(owner), twipsPerPixel_(twipsPerPixel), report_(std::move(report)) {}
 
 WidgetPrompts::~WidgetPrompts() = default;
 
@@ -67,6 +69,10 @@ std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const Q
 void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
   if (!nailDetailWindow_) {
     nailDetailWindow_ = std::make_unique<NailDetailWindow>(twipsPerPixel_, owner_);
+    QObject::connect(nailDetailWindow_.get(), &NailDetailWindow::listSaved, owner_,
+                     [this](const QString& path) {
+                       if (report_) report_("Saved to " + QDir::toNativeSeparators(path));
+                     });
   }
   nailDetailWindow_->Fill(detail);
   nailDetailWindow_->exec();

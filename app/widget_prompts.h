@@ -2,6 +2,7 @@
 // The prompt interface answered with real dialogs over the main window.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "interaction/prompts.h"
@@ -12,7 +13,9 @@ class NailDetailWindow;
 
 class WidgetPrompts : public Prompts {
  public:
-  WidgetPrompts(QWidget* owner, double twipsPerPixel);
+  // report takes a line for the status bar about what a window of ours wrote.
+  WidgetPrompts(QWidget* owner, double twipsPerPixel,
+                std::function<void(const QString&)> report = {});
   ~WidgetPrompts() override;
 
   std::optional<QString> ChooseOpenFile(const QStringList& filters) override;
@@ -27,6 +30,7 @@ class WidgetPrompts : public Prompts {
   QWidget* owner_;
   double twipsPerPixel_;
   QString lastFile_;
+  std::function<void(const QString&)> report_;
   // Made on first use and kept for the rest of the run.
   std::unique_ptr<NailDetailWindow> nailDetailWindow_;
 };

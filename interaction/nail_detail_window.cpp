@@ -79,7 +79,11 @@ void NailDetailWindow::saveToFile() {
       this, QString(), detail_.netCaption.mid(4) + ".csv", "CSV (*.csv)");
   if (path.isEmpty()) return;
   QString error;
-  if (!SaveList(path, error)) QMessageBox::critical(this, windowTitle(), error);
+  if (!SaveList(path, error)) {
+    QMessageBox::critical(this, windowTitle(), error);
+    return;
+  }
+  emit listSaved(path);
 }
 
 }  // namespace velmora

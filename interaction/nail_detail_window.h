@@ -34,6 +34,10 @@ class NailDetailWindow : public FixedDialog {
   // Writes the CSV to path through a temporary file; false with the reason in error.
   bool SaveList(const QString& path, QString& error) const;
 
+ signals:
+  // The list was saved to path from the Save... button.
+  void listSaved(const QString& path);
+
  private slots:
   void copyToClipboard();
   void saveToFile();

@@ -1,5 +1,7 @@
 #include "search/find_commands.h"
 
+#include <QLocale>
+
 #include "interaction/picking.h"
 
 namespace velmora {
@@ -166,7 +168,20 @@ FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
     MarkWhere(side.nails, side.hilitNails, model.highlightColor,
               [&s](const NailRecord& nail) { return nail.netName == s; });
   }
-  return Outcome(FindOutcome::View::Fit, "Net:" + s);
+  return Outcome(FindOutcome::View::Fit, NetStatus(model, s));
+}
+
+QString NetStatus(const BoardModel& model, const QString& net) {
+  std::size_t pins = model.hilitTopPins.size();
+  for (const ListIndex i : model.hilitBottomPins) {
+    if (model.bottomPins[static_cast<size_t>(i)].layer != 0) ++pins;
+  }
+  const std::size_t nails = model.hilitTopNails.size() + model.hilitBottomNails.size();
+  const QLocale grouped(QLocale::English);
+  const auto count = [&](std::size_t n, const char* one, const char* many) {
+    return grouped.toString(static_cast<qulonglong>(n)) + " " + (n == 1 ? one : many);
+  };
+  return "Net:" + net + "  " + count(pins, "pin", "pins") + ", " + count(nails, "nail", "nails");
 }
 
 }  // namespace velmora

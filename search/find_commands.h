@@ -40,6 +40,10 @@ struct FindOutcome {
 // count as matched), top pins first. Returns the first pin marked.
 std::optional<FindTarget> MarkPins(BoardModel& model, const QString& list);
 
+// What a net find says once it has marked the net: "Net:GND  3,412 pins, 12 nails", a pin on both
+// sides counted once.
+QString NetStatus(const BoardModel& model, const QString& net);
+
 // A component or pin find that matches nothing says so in the status text, e.g. No part "U99".
 FindOutcome FindComponent(BoardModel& model, Prompts& prompts);
 FindOutcome FindPin(BoardModel& model, Prompts& prompts);

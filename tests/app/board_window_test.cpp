@@ -193,7 +193,7 @@ class BoardWindowTest : public BoardWindowFixture {
                                      << 10 << 7;
     QTest::newRow("pin alone") << 3.0 << 6.0 << "Part:U1  Pin:2  Net:VCC" << 7 << 7 << 7;
     QTest::newRow("part only") << 2.5 << 6.0 << "Part:U1" << 7 << 7 << 10;
-    QTest::newRow("empty board") << 6.0 << 1.0 << "before" << 7 << 7 << 7;
+    QTest::newRow("empty board") << 6.0 << 1.0 << "" << 7 << 7 << 7;
   }
   // clang-format on
 

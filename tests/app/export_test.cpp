@@ -89,6 +89,7 @@ class ExportTest : public BoardWindowFixture {
       prompts.fileToSave = path;
       mainWindow->exportViewAction()->trigger();
       QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
+      QCOMPARE(mainWindow->StatusText(), "Exported to " + QDir::toNativeSeparators(path));
       const QImage written = QImage(path).convertToFormat(QImage::Format_RGB32);
       QImage expected = mainWindow->view().canvas.Image();
       if (navigator) {

@@ -167,6 +167,38 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QVERIFY(prompts.messages.isEmpty());
   }
 
+  void Click(const PinRecord& pin) {
+    mainWindow->CanvasMouseDown(1, float(pin.x), float(pin.y));
+    mainWindow->CanvasMouseUp(1, float(pin.x), float(pin.y));
+  }
+
+  // The status says what is so: a miss until the next command, a pick while what it names is on
+  // show (a through-hole pin is on both sides), nothing after a click on empty board.
+  void statusTextsLastWhileTheyAreTrue() {
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    prompts.inputAnswers = {"u99"};
+    mainWindow->findPartAction()->trigger();
+    QCOMPARE(mainWindow->StatusText(), QString("No part \"U99\""));
+    mainWindow->zoomOutAction()->trigger();
+    QCOMPARE(mainWindow->StatusText(), QString());
+
+    Click(model().topPins[1]);  // U1.2, a top pin
+    QCOMPARE(mainWindow->StatusText(), QString("Part:U1  Pin:2  Net:VCC"));
+    mainWindow->turnAction()->trigger();
+    QCOMPARE(mainWindow->StatusText(), QString());
+    mainWindow->turnAction()->trigger();
+    Click(model().topPins[2]);  // J1.1, through the board
+    const QString throughHole = mainWindow->StatusText();
+    QVERIFY(throughHole.startsWith("Part:J1"));
+    mainWindow->turnAction()->trigger();
+    QCOMPARE(mainWindow->StatusText(), throughHole);
+
+    // Far from every pin, nail and part.
+    mainWindow->CanvasMouseDown(1, 1, 1);
+    mainWindow->CanvasMouseUp(1, 1, 1);
+    QCOMPARE(mainWindow->StatusText(), QString());
+  }
+
   void findingANetFitsWithoutTurning() {
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
     mainWindow->zoomIn();
@@ -176,7 +208,7 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QVERIFY(model().showingTop);
     QCOMPARE(mainWindow->sideLabel()->text(), QString("TOP"));
     QCOMPARE(model().scale, fitted);
-    QCOMPARE(mainWindow->StatusText(), QString("Net:SIG"));
+    QCOMPARE(mainWindow->StatusText(), QString("Net:SIG  1 pin, 1 nail"));
     QCOMPARE(model().bottomPins[1].color, std::int16_t{10});
     QCOMPARE(model().bottomNails[0].color, std::int16_t{10});
   }

@@ -228,14 +228,25 @@ class FindCommandsTest : public QObject {
     QTest::addColumn<Indexes>("bottomPins");
     QTest::addColumn<Indexes>("topNails");
     QTest::addColumn<Indexes>("bottomNails");
+    QTest::addColumn<QString>("status");
     QTest::newRow("both sides, through-hole pin in both lists")
-        << " gnd" << Indexes{0, 5} << Indexes{0, 2} << Indexes{0} << Indexes{1};
+        << " gnd" << Indexes{0, 5} << Indexes{0, 2} << Indexes{0} << Indexes{1}
+        << "Net:GND  2 pins, 2 nails";
     QTest::newRow("only on the bottom") << "n3" << Indexes{2} << Indexes{1} << Indexes{}
-                                        << Indexes{0};
+                                        << Indexes{0} << "Net:N3  1 pin, 1 nail";
     QTest::newRow("no such net") << "nothing" << Indexes{} << Indexes{} << Indexes{}
-                                 << Indexes{};
+                                 << Indexes{} << "Net:NOTHING  0 pins, 0 nails";
   }
   // clang-format on
+
+  void aNetsCountsAreGroupedByThousands() {
+    BoardModel model;
+    model.topPins.resize(3412);
+    model.topNails.resize(12);
+    for (ListIndex i = 0; i < 3412; ++i) model.hilitTopPins.push_back(i);
+    for (ListIndex i = 0; i < 12; ++i) model.hilitTopNails.push_back(i);
+    QCOMPARE(NetStatus(model, "GND"), QString("Net:GND  3,412 pins, 12 nails"));
+  }
 
   void findNet() {
     QFETCH(QString, typed);
@@ -243,13 +254,15 @@ class FindCommandsTest : public QObject {
     QFETCH(Indexes, bottomPins);
     QFETCH(Indexes, topNails);
     QFETCH(Indexes, bottomNails);
+    QFETCH(QString, status);
     BoardModel model = Board();
     FakePrompts prompts;
     prompts.inputAnswers = {typed};
     const FindOutcome outcome = FindNet(model, prompts);
     QCOMPARE(prompts.inputTitles, QStringList{"Find Net"});
     QCOMPARE(prompts.inputPrompts[0], QString("Please Input the Net Name e.g. \uFF1AGND"));
-    QCOMPARE(outcome.status.value_or(QString()), "Net:" + NormaliseInput(typed));
+    // How much was marked, a through-hole pin once.
+    QCOMPARE(outcome.status.value_or(QString()), status);
     QCOMPARE(int(outcome.view), int(FindOutcome::View::Fit));
     QCOMPARE(model.hilitTopPins, topPins);
     QCOMPARE(model.hilitBottomPins, bottomPins);

@@ -312,7 +312,7 @@ class SearchIndexTest : public QObject {
     QTest::newRow("part") << "u6" << int(V::BringIntoView) << QString();
     QTest::newRow("pin") << "u6.1" << int(V::BringIntoView)
                          << QString("Part:u6  Number:1 Name:1 Net:gnd_low");
-    QTest::newRow("net") << "gnd_low" << int(V::Fit) << QString("Net:gnd_low");
+    QTest::newRow("net") << "gnd_low" << int(V::Fit) << QString("Net:gnd_low  1 pin, 0 nails");
   }
   // clang-format on
 
