@@ -1,6 +1,5 @@
 #include "checks/board_checks.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +7,7 @@
 
 #include "checks/board_edge.h"
 #include "checks/nail_pairs.h"
+#include "checks/name_table.h"
 
 namespace velmora {
 
@@ -29,47 +29,6 @@ bool IsBlank(const QString& text) {
   return true;
 }
 
-// Names compared as the database compares them: letter case aside. Reading shares equal texts, so
-// a run of rows naming the same thing is looked up once.
-class NameIndex {
- public:
-  explicit NameIndex(std::size_t expected) { ids_.reserve(qsizetype(expected)); }
-
-  // The id of name, or -1 when it was never added.
-  int Find(const QString& name) {
-    if (Same(name)) return lastId_;
-    const auto at = ids_.constFind(name.toCaseFolded());
-    return Remember(name, at == ids_.cend() ? -1 : at.value());
-  }
-
-  // The id of name, added as next when new; added tells which.
-  int Add(const QString& name, int next, bool& added) {
-    added = false;
-    if (Same(name) && lastId_ >= 0) return lastId_;
-    const QString key = name.toCaseFolded();
-    auto at = ids_.constFind(key);
-    if (at == ids_.cend()) {
-      at = ids_.insert(key, next);
-      added = true;
-    }
-    return Remember(name, at.value());
-  }
-
- private:
-  bool Same(const QString& name) const {
-    return !last_.isNull() && name.constData() == last_.constData() && name.size() == last_.size();
-  }
-  int Remember(const QString& name, int id) {
-    last_ = name;
-    lastId_ = id;
-    return id;
-  }
-
-  QHash<QString, int> ids_;
-  QString last_;
-  int lastId_ = -1;
-};
-
 struct Net {
   QString name;
   BoardSides pinSides;
@@ -80,23 +39,55 @@ struct Net {
 };
 
 // The nets and their pins; a through-hole pin (layer 0) is listed on both sides and counted once.
-std::vector<Net> NetsOf(const BoardFileData& board, NameIndex& index) {
+std::vector<Net> NetsOf(const BoardFileData& board, NameTable& index) {
   std::vector<Net> nets;
-  const auto add = [&](const PinRow& pin, BoardSides sides) {
-    if (IsBlank(pin.net)) return;
-    bool added = false;
-    const int id = index.Add(pin.net, int(nets.size()), added);
-    if (added) nets.push_back({pin.net, {}, QPointF(pin.x, pin.y), 0, {}, {}});
-    nets[size_t(id)].pinSides |= sides;
+  // A million pins name their nets in no order: a block's names are hashed and their slots and
+  // the next block's texts fetched ahead, so the waits for memory overlap.
+  constexpr std::size_t kBlock = 16;
+  std::array<std::uint64_t, kBlock> hashes{};
+  const auto addAll = [&](const std::vector<PinRow>& pins, bool bottom) {
+    for (std::size_t start = 0; start < pins.size(); start += kBlock) {
+      const std::size_t end = std::min(start + kBlock, pins.size());
+      for (std::size_t i = start; i < end; ++i) {
+        if (i + kBlock < pins.size()) __builtin_prefetch(pins[i + kBlock].net.constData());
+        hashes[i - start] = NameTable::HashOf(pins[i].net);
+        index.Prefetch(hashes[i - start]);
+      }
+      for (std::size_t i = start; i < end; ++i) {
+        const PinRow& pin = pins[i];
+        if ((bottom && pin.layer == 0) || IsBlank(pin.net)) continue;
+        bool added = false;
+        const int id = index.Add(pin.net, hashes[i - start], added);
+        if (added) nets.push_back({pin.net, {}, QPointF(pin.x, pin.y), 0, {}, {}});
+        nets[size_t(id)].pinSides |= bottom           ? BoardSides(BoardSide::Bottom)
+                                     : pin.layer == 0 ? BoardSide::Top | BoardSide::Bottom
+                                                      : BoardSides(BoardSide::Top);
+      }
+    }
   };
-  for (const PinRow& pin : board.topPins) {
-    add(pin, pin.layer == 0 ? BoardSides(BoardSide::Top) | BoardSide::Bottom : BoardSide::Top);
-  }
-  for (const PinRow& pin : board.bottomPins) {
-    if (pin.layer != 0) add(pin, BoardSide::Bottom);
-  }
+  addAll(board.topPins, false);
+  addAll(board.bottomPins, true);
   return nets;
 }
+
+// "A/B" of two nails' types: pairs of one pair of types are many, so the text is shared.
+class TypePairText {
+ public:
+  const QString& Of(const QString& a, const QString& b) {
+    if (!(a.constData() == a_.constData() && a.size() == a_.size() &&
+          b.constData() == b_.constData() && b.size() == b_.size())) {
+      a_ = a;
+      b_ = b;
+      text_ = a + '/' + b;
+    }
+    return text_;
+  }
+
+ private:
+  QString a_;
+  QString b_;
+  QString text_;
+};
 
 struct SideNails {
   const std::vector<NailRow>& rows;
@@ -165,9 +156,10 @@ class Checker {
   }
 
   void Coverage() {
-    NameIndex netIndex(board_.topPins.size() + board_.bottomPins.size());
+    // Nets have a few pins each: a guess that saves the table most of its growing.
+    NameTable netIndex((board_.topPins.size() + board_.bottomPins.size()) / 8);
     std::vector<Net> nets = NetsOf(board_, netIndex);
-    QHash<QString, int> types;
+    NameTable types;
     for (const SideNails side : Sides()) {
       for (const NailRow& nail : side.rows) {
         CountType(types, nail.type, side.side);
@@ -208,20 +200,11 @@ class Checker {
               });
   }
 
-  void CountType(QHash<QString, int>& types, const QString& type, BoardSide side) {
-    if (!lastType_.isNull() && type.constData() == lastType_.constData() &&
-        type.size() == lastType_.size()) {
-    } else {
-      const QString key = type.toCaseFolded();
-      auto at = types.constFind(key);
-      if (at == types.cend()) {
-        at = types.insert(key, int(report_.nailTypes.size()));
-        report_.nailTypes.push_back({type});
-      }
-      lastType_ = type;
-      lastTypeId_ = at.value();
-    }
-    NailTypeCount& count = report_.nailTypes[size_t(lastTypeId_)];
+  void CountType(NameTable& types, const QString& type, BoardSide side) {
+    bool added = false;
+    const int id = types.Add(type, added);
+    if (added) report_.nailTypes.push_back({type});
+    NailTypeCount& count = report_.nailTypes[size_t(id)];
     ++(side == BoardSide::Top ? count.top : count.bottom);
   }
 
@@ -231,22 +214,25 @@ class Checker {
       int count = 0;
       QPointF at;
     };
-    QHash<QString, Use> uses;
-    uses.reserve(qsizetype(board_.topNails.size() + board_.bottomNails.size()));
-    std::vector<std::pair<const NailRow*, BoardSide>> again;
+    NameTable names(board_.topNails.size() + board_.bottomNails.size());
+    std::vector<Use> uses;
+    struct Again {
+      const NailRow* nail;
+      BoardSide side;
+      int id;
+    };
+    std::vector<Again> again;
     for (const SideNails side : Sides()) {
       for (const NailRow& nail : side.rows) {
         if (IsBlank(nail.nail)) continue;
-        Use& use = uses[nail.nail.toCaseFolded()];
-        if (use.count++ == 0) {
-          use.at = QPointF(nail.x, nail.y);
-        } else {
-          again.emplace_back(&nail, side.side);
-        }
+        bool added = false;
+        const int id = names.Add(nail.nail, added);
+        if (added) uses.push_back({0, QPointF(nail.x, nail.y)});
+        if (uses[size_t(id)].count++ > 0) again.push_back({&nail, side.side, id});
       }
     }
-    for (const auto& [nail, side] : again) {
-      const Use& use = uses[nail->nail.toCaseFolded()];
+    for (const auto& [nail, side, id] : again) {
+      const Use& use = uses[size_t(id)];
       Finding finding = Found(CheckKind::Duplicate, nail->nail, side, QPointF(nail->x, nail->y));
       finding.otherAt = use.at;
       finding.count = use.count;
@@ -258,6 +244,11 @@ class Checker {
     std::vector<NailPair> pairs;
     const bool complete =
         NailPairSearch(side.rows, report_.minSpacing, typeRules_, report_.doubledBelow).Run(pairs);
+    const auto doubled = std::count_if(pairs.begin(), pairs.end(),
+                                       [](const NailPair& pair) { return pair.doubled; });
+    found_[size_t(CheckKind::Doubled)].reserve(size_t(doubled));
+    found_[size_t(CheckKind::Spacing)].reserve(pairs.size() - size_t(doubled));
+    TypePairText types;
     for (const NailPair& pair : pairs) {
       const NailRow& a = side.rows[pair.first];
       const NailRow& b = side.rows[pair.second];
@@ -267,7 +258,7 @@ class Checker {
       finding.otherAt = QPointF(b.x, b.y);
       finding.distance = pair.distance;
       finding.limit = pair.limit;
-      if (!pair.doubled) finding.detail = a.type + "/" + b.type;
+      if (!pair.doubled) finding.detail = types.Of(a.type, b.type);
       Add(std::move(finding));
     }
     if (!complete) {
@@ -300,8 +291,6 @@ class Checker {
   CheckReport report_;
   std::vector<TypeSpacingRule> typeRules_;  // in board units
   std::array<std::vector<Finding>, kCheckKindCount> found_;
-  QString lastType_;
-  int lastTypeId_ = 0;
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "checks/nail_pairs.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
+
+#include "checks/name_table.h"
 
 namespace velmora {
 
@@ -24,32 +25,24 @@ struct Point {
 NailPairSearch::NailPairSearch(const std::vector<NailRow>& nails, double minSpacing,
                                const std::vector<TypeSpacingRule>& typeRules, double doubledBelow)
     : nails_(nails), doubledBelow_(doubledBelow) {
-  QHash<QString, int> ruleType;
+  // Rule types are numbered from 1; every other type is 0, the default's.
+  NameTable ruleType;
+  bool added = false;
   for (const TypeSpacingRule& rule : typeRules) {
-    for (const QString& type : {rule.typeA, rule.typeB}) {
-      const QString key = type.toCaseFolded();
-      if (!ruleType.contains(key)) ruleType.insert(key, int(ruleType.size()) + 1);
-    }
+    ruleType.Add(rule.typeA, added);
+    ruleType.Add(rule.typeB, added);
   }
-  ruleTypes_ = std::size_t(ruleType.size()) + 1;
+  ruleTypes_ = ruleType.size() + 1;
   limits_.assign(ruleTypes_ * ruleTypes_, minSpacing);
   for (const TypeSpacingRule& rule : typeRules) {
-    const std::size_t a = std::size_t(ruleType.value(rule.typeA.toCaseFolded()));
-    const std::size_t b = std::size_t(ruleType.value(rule.typeB.toCaseFolded()));
+    const auto a = std::size_t(ruleType.Find(rule.typeA) + 1);
+    const auto b = std::size_t(ruleType.Find(rule.typeB) + 1);
     limits_[a * ruleTypes_ + b] = limits_[b * ruleTypes_ + a] = rule.minimum;
   }
   reach_ = std::max(doubledBelow_, *std::max_element(limits_.begin(), limits_.end()));
   typeOf_.reserve(nails.size());
-  QString last;
-  int lastType = 0;
   for (const NailRow& nail : nails) {
-    // Reading shares equal texts: a run of one type is looked up once.
-    if (last.isNull() || nail.type.constData() != last.constData() ||
-        nail.type.size() != last.size()) {
-      last = nail.type;
-      lastType = ruleTypes_ > 1 ? ruleType.value(nail.type.toCaseFolded()) : 0;
-    }
-    typeOf_.push_back(lastType);
+    typeOf_.push_back(ruleTypes_ > 1 ? ruleType.Find(nail.type) + 1 : 0);
   }
 }
 

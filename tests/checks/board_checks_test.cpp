@@ -88,6 +88,14 @@ class BoardChecksTest : public QObject {
     b.nails.push_back(Nail(200, 500, "4", "a"));
     QTest::newRow("net with two nails (case aside)") << b << QStringList{"multiple A  top"};
     b = {};
+    b.pins.push_back(Pin(800, 800, "POWER_SUPPLY_RAIL_OF_THE_BOARD_1"));
+    b.pins.push_back(Pin(800, 700, "POWER_SUPPLY_RAIL_OF_THE_BOARD_2"));
+    b.pins.push_back(Pin(800, 600, "ÜBER"));
+    b.nails.push_back(Nail(800, 800, "4", "power_supply_rail_of_the_board_1"));
+    b.nails.push_back(Nail(800, 600, "5", "über"));
+    QTest::newRow("long and accented names, case aside")
+        << b << QStringList{"uncovered POWER_SUPPLY_RAIL_OF_THE_BOARD_2  top"};
+    b = {};
     b.nails.push_back(Nail(500, 500, "4", "Z"));
     QTest::newRow("nail on a net without pins") << b << QStringList{"no-pin 4  top"};
     b = {};
