@@ -190,9 +190,7 @@ int RunCheck(const CheckRequest& request, QTextStream& out, QTextStream& err) {
         << "': the checks need more memory than is available\n";
     return 2;
   }
-  out.setEncoding(QStringConverter::Utf8);
-  PrintReport(QFileInfo(request.boardPath).fileName(), report, out);
-  out.flush();
+  // The report first: a reader of the printed lines that stops early leaves it whole.
   if (!request.csvPath.isEmpty()) {
     QString error;
     if (!WriteCsv(request.csvPath, report.findings, error)) {
@@ -200,6 +198,9 @@ int RunCheck(const CheckRequest& request, QTextStream& out, QTextStream& err) {
       return 2;
     }
   }
+  out.setEncoding(QStringConverter::Utf8);
+  PrintReport(QFileInfo(request.boardPath).fileName(), report, out);
+  out.flush();
   const bool failed = report.Errors() > 0 || (request.strict && report.Warnings() > 0);
   return failed ? 1 : 0;
 }

@@ -25,7 +25,7 @@ QString CheckUsageLine();
 // the usage line in error on bad usage.
 bool ParseCheckArguments(const QStringList& arguments, CheckRequest& request, QString& error);
 
-// Reads the board, prints the counts and the findings to out and writes the CSV. Returns 0 when
+// Reads the board, writes the CSV and prints the counts and the findings to out. Returns 0 when
 // there is no error (and, when strict, no warning), 1 when there is, 2 when the board cannot be
 // read or the CSV cannot be written, with the reason on err.
 int RunCheck(const CheckRequest& request, QTextStream& out, QTextStream& err);

@@ -137,8 +137,7 @@ class CheckCommandTest : public QObject {
       QCOMPARE(run.err, QString());
     } else {
       QVERIFY2(run.err.contains(message), qPrintable(run.err));
-      // A report that cannot be written is told after the findings are printed.
-      if (exitCode == 2 && !arguments.contains("--csv")) QCOMPARE(run.out, QString());
+      if (exitCode == 2) QCOMPARE(run.out, QString());
     }
   }
 
