@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/board_export.h"
+#include "app/check_command.h"
 #include "app/main_window.h"
 #include "app/table_dump.h"
 #include "app/usage.h"
@@ -52,6 +53,12 @@ int main(int argc, char** argv) {
       return 2;
     }
     return velmora::RunDumpTable(arguments[1], arguments[2], out, err);
+  }
+
+  if (arguments.value(0) == "--check") {
+    QCoreApplication app(argc, argv);
+    IdentifyApplication();
+    return velmora::RunCheckCommand(arguments, out, err);
   }
 
   if (arguments.contains("--export") || arguments.contains("--export-png")) {

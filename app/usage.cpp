@@ -8,6 +8,8 @@ const std::vector<UsageForm>& UsageForms() {
       {"velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
        "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE"},
       {"velmora --dump-table FILE TABLE"},
+      {"velmora --check FILE [--units mm|mil|inch|FACTOR] [--min-spacing D] [--min-edge D] "
+       "[--rule TYPEA,TYPEB,D]... [--strict] [--csv OUT.csv]"},
       {"velmora -h | --help | -v | --version"},
   };
   return forms;
@@ -31,6 +33,27 @@ const std::vector<UsageOption>& UsageOptions() {
       {"--find-net NAME",
        "with --export: highlight the net and fit the board as Find Net does; one find at a time"},
       {"--dump-table FILE TABLE", "write one table of a Jet file as CSV to standard output"},
+      {"--check FILE",
+       "check the fixture of FILE: nets without a nail, nets with several, nails without a pin or "
+       "a net, doubled nails, nail names used twice, nails too close together or to the board's "
+       "edge; prints the counts and one line a finding"},
+      {"--units U",
+       "with --check: what the board's coordinates are in: mm, mil, inch, or a FACTOR of "
+       "millimetres per board unit; distances are then given and told in mm, mil or inch (mm for "
+       "a FACTOR), else in the board's own units"},
+      {"--min-spacing D",
+       "with --check: the least distance between the centres of two nails on one side (default "
+       "100 mil when the units are known, none when not)"},
+      {"--min-edge D",
+       "with --check: the least distance from a nail's centre to the board's outline (default "
+       "100 mil when the units are known, none when not)"},
+      {"--rule TYPEA,TYPEB,D",
+       "with --check: the least distance between a nail of type TYPEA and one of TYPEB, in "
+       "either order, in place of --min-spacing; may be given again for other types"},
+      {"--strict", "with --check: warnings fail the check too"},
+      {"--csv OUT.csv",
+       "with --check: also write the findings as CSV (check,severity,name,side,x,y,other,"
+       "distance,limit,detail) in the file's own units"},
       {"-h, --help", "print this usage and exit"},
       {"-v, --version", "print the program's name and version and exit"},
   };
@@ -42,7 +65,8 @@ QString UsageSummary() {
 }
 
 QString UsageExitStatus() {
-  return "0 on success; 1 when the find of an export finds nothing (not found: NAME); 2 on "
+  return "0 on success; 1 when the find of an export finds nothing (not found: NAME), or when "
+         "a check finds an error (with --strict, a warning too); 2 on "
          "bad usage or when a file cannot be read or written, with the reason on standard error. "
          "A failed export leaves no output file.";
 }

@@ -1,7 +1,5 @@
 #include "app/view_export.h"
 
-#include <sys/stat.h>
-
 #include <QBuffer>
 #include <QFileInfo>
 #include <QPageSize>
@@ -65,24 +63,6 @@ QByteArray Pdf(const ShownView& shown) {
   return buffer.data();
 }
 
-// Why a picture may not be written to path, if it may not: the write follows links, so the check
-// does too.
-std::optional<QString> RefusedTarget(const QString& path, const QString& drawnFrom) {
-  struct stat target {};
-  if (::stat(FileNameToBytes(path).constData(), &target) != 0) {
-    if (errno == ELOOP) return QString("too many symlinks");
-    return std::nullopt;  // a new name; a missing folder is told by the write
-  }
-  if (S_ISDIR(target.st_mode)) return QString("is a folder");
-  if (!S_ISREG(target.st_mode)) return QString("is not a regular file (a device, pipe or socket)");
-  struct stat board {};
-  if (!drawnFrom.isEmpty() && ::stat(FileNameToBytes(drawnFrom).constData(), &board) == 0 &&
-      board.st_dev == target.st_dev && board.st_ino == target.st_ino) {
-    return QString("the picture would overwrite the board file it is drawn from");
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<ExportFormat> ExportFormatOf(const QString& path) {
@@ -116,7 +96,8 @@ QByteArray RenderView(const ShownView& shown, ExportFormat format) {
 
 bool WriteExportFile(const QString& path, const QByteArray& bytes, const QString& drawnFrom,
                      QString& error) {
-  if (const std::optional<QString> refused = RefusedTarget(path, drawnFrom)) {
+  if (const std::optional<QString> refused = RefusedOutput(
+          path, drawnFrom, "the picture would overwrite the board file it is drawn from")) {
     error = "'" + path + "': " + *refused;
     return false;
   }

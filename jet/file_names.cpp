@@ -155,4 +155,21 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes, QString& reason) 
   return true;
 }
 
+std::optional<QString> RefusedOutput(const QString& path, const QString& source,
+                                     const QString& sameFile) {
+  struct stat target {};
+  if (::stat(FileNameToBytes(path).constData(), &target) != 0) {
+    if (errno == ELOOP) return QString("too many symlinks");
+    return std::nullopt;  // a new name; a missing folder is told by the write
+  }
+  if (S_ISDIR(target.st_mode)) return QString("is a folder");
+  if (!S_ISREG(target.st_mode)) return QString("is not a regular file (a device, pipe or socket)");
+  struct stat original {};
+  if (!source.isEmpty() && ::stat(FileNameToBytes(source).constData(), &original) == 0 &&
+      original.st_dev == target.st_dev && original.st_ino == target.st_ino) {
+    return sameFile;
+  }
+  return std::nullopt;
+}
+
 }  // namespace velmora

@@ -7,11 +7,19 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace velmora {
 
 QString FileNameFromBytes(const QByteArray& bytes);
 QByteArray FileNameToBytes(const QString& name);
+
+// Why a file may not be written at path, if it may not: path, its links followed as a write
+// follows them, is a folder, a device, a pipe or a socket ("is a folder", "is not a regular file
+// (a device, pipe or socket)", "too many symlinks"), or is the file source itself however it is
+// named, when sameFile is the reason given. A new name may be written.
+std::optional<QString> RefusedOutput(const QString& path, const QString& source,
+                                     const QString& sameFile);
 
 // Writes bytes to the file path names through a new file beside it, synced and renamed into
 // place, so that a failed write leaves no half-written file and an older file as it was (its

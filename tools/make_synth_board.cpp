@@ -1,8 +1,9 @@
 // Writes a synthetic board of any size with the Jet writer, mixed as real boards are: parts of 2
 // to 400 pins on both sides (passives, small outlines, quads, ball grids), through-hole
-// connectors, one fixture nail for every 8 pins, and nets from 2 pins to a ground of up to 20,000.
-// Deterministic for a given size and seed.
-// Usage: velmora_synth_board --pins N [--seed S] OUT.vz
+// connectors, one fixture nail for every 8 pins (or as many as --nails asks, spread evenly over
+// the pins), and nets from 2 pins to a ground of up to 20,000. Deterministic for a given size and
+// seed.
+// Usage: velmora_synth_board --pins N [--nails M] [--seed S] OUT.vz
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -66,7 +67,9 @@ Footprint Grid(int count, double pitch) {
 
 class SynthBoard {
  public:
-  SynthBoard(qint64 pinCount, quint32 seed) : target_(pinCount), random_(seed) {}
+  // nailCount below 0: one nail every 8 pins.
+  SynthBoard(qint64 pinCount, qint64 nailCount, quint32 seed)
+      : target_(pinCount), nailTarget_(nailCount), random_(seed) {}
 
   void Make() {
     // Parts are drawn until the pin count is reached; a side's parts are packed on shelves.
@@ -161,7 +164,7 @@ class SynthBoard {
       ++pinNumber;
       pins_.push_back({shelf.x + dx, shelf.y + dy, pinNumber, layer, QString::number(pinNumber),
                        netNames_[net], part, tb});
-      if (pins_.size() % 8 == 0) {
+      if (NailHere()) {
         const bool nailTop = random_.bounded(5) == 0;
         nails_.push_back(
             {pins_.back().x, pins_.back().y, QString::number(nails_.size() + 1),
@@ -176,7 +179,15 @@ class SynthBoard {
     shelf.rowHeight = std::max(shelf.rowHeight, f.height);
   }
 
+  // Whether the pin just placed gets a nail.
+  bool NailHere() const {
+    const auto placed = qint64(pins_.size());
+    if (nailTarget_ < 0) return placed % 8 == 0;
+    return placed * nailTarget_ / target_ > (placed - 1) * nailTarget_ / target_;
+  }
+
   qint64 target_;
+  qint64 nailTarget_;
   QRandomGenerator random_;
   double width_ = 0;
   double height_ = 0;
@@ -194,12 +205,16 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments().mid(1);
   QTextStream err(stderr);
   qint64 pins = -1;
+  qint64 nails = -1;
   quint32 seed = 20261212;
   QString out;
   for (qsizetype i = 0; i < args.size(); ++i) {
     bool ok = true;
     if (args[i] == "--pins" && i + 1 < args.size()) {
       pins = args[++i].toLongLong(&ok);
+    } else if (args[i] == "--nails" && i + 1 < args.size()) {
+      nails = args[++i].toLongLong(&ok);
+      ok = ok && nails >= 0;
     } else if (args[i] == "--seed" && i + 1 < args.size()) {
       seed = args[++i].toUInt(&ok);
     } else if (out.isEmpty() && !args[i].startsWith("--")) {
@@ -209,11 +224,12 @@ int main(int argc, char** argv) {
     }
     if (!ok) pins = -1;
   }
-  if (pins < 2 || out.isEmpty()) {
-    err << "usage: velmora_synth_board --pins N [--seed S] OUT.vz   (N at least 2)\n";
+  if (pins < 2 || out.isEmpty() || nails > pins) {
+    err << "usage: velmora_synth_board --pins N [--nails M] [--seed S] OUT.vz   (N at least 2, M "
+           "at most N)\n";
     return 2;
   }
-  velmora::SynthBoard board(pins, seed);
+  velmora::SynthBoard board(pins, nails, seed);
   board.Make();
   try {
     board.Write(out);
