@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "tests/support/board_fixtures.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/run_velmora.h"
 
 using namespace velmora;
@@ -123,15 +124,7 @@ class CommandLineTest : public QObject {
     QFETCH(QString, message);
     QTemporaryDir outDir;
     const QString out = outDir.filePath("out.png");
-    const QString pipe = outDir.filePath("pipe");
-    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
-    if (what == "folder") QVERIFY(QDir(outDir.path()).mkdir("out.png"));
-    if (what == "pipe") QVERIFY(QFile::rename(pipe, out));
-    if (what == "link") QVERIFY(QFile::link(pipe, out));
-    if (what == "loop") {
-      QVERIFY(QFile::link(outDir.filePath("other.png"), out));
-      QVERIFY(QFile::link(out, outDir.filePath("other.png")));
-    }
+    QVERIFY(MakeOddFile(what, out));
     struct stat before {};
     QVERIFY(::lstat(QFile::encodeName(out).constData(), &before) == 0);
     const Run run = Velmora({"--export", out, "--size", "100x100", board});

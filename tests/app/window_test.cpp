@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -10,6 +8,7 @@
 #include "interaction/nail_detail_window.h"
 #include "interaction/picking.h"
 #include "tests/support/board_window_fixture.h"
+#include "tests/support/odd_files.h"
 #include "view/palette.h"
 
 using namespace velmora;
@@ -271,9 +270,7 @@ class WindowTest : public BoardWindowFixture {
     QFETCH(QString, what);
     QFETCH(QString, reason);
     const QString path = QDir(dir.path()).filePath(what + ".vz");
-    if (what == "folder") QVERIFY(QDir(dir.path()).mkdir(what + ".vz"));
-    if (what == "pipe") QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
-    if (what == "loop") QVERIFY(QFile::link(path, path));
+    QVERIFY(MakeOddFile(what, path));
     QVERIFY(!mainWindow->OpenBoardFile(path));
     QCOMPARE(prompts.messages.size(), 1);
     const QString& message = prompts.messages[0];
