@@ -45,6 +45,7 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
   painter.drawImage(
       target, image,
       QRectF(target.x() * r, target.y() * r, target.width() * r, target.height() * r));
+  if (overlay_) overlay_(painter);
 }
 
 void BoardCanvas::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,9 @@
 // Shows a Canvas's persistent image and reports the mouse in twips. The widget holds no drawing
 // of its own: the picture survives repaints and exposure because the canvas keeps it.
 
+#include <QPainter>
 #include <QWidget>
+#include <functional>
 
 #include "view/canvas.h"
 #include "view/window_layout.h"
@@ -27,6 +29,10 @@ class BoardCanvas : public QWidget {
   // Mouse position of an event, in twips.
   QPointF ToTwips(QPointF pixels) const;
 
+  // Painted over the canvas's picture at every repaint, in logical pixels: what lasts only on the
+  // screen, such as a find's pulse, without touching the picture.
+  void SetOverlay(std::function<void(QPainter&)> paint) { overlay_ = std::move(paint); }
+
  signals:
   void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
   void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF twips);
@@ -45,6 +51,7 @@ class BoardCanvas : public QWidget {
  private:
   Canvas& canvas_;
   double twipsPerLogicalPixel_ = 15.0;
+  std::function<void(QPainter&)> overlay_;
 };
 
 }  // namespace velmora

@@ -36,6 +36,7 @@ bool HasValue(const QStringList& arguments, qsizetype i) {
 
 QString ExportUsageLine() {
   return "usage: velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
+         "[--no-mark] "
          "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE";
 }
 
@@ -61,6 +62,8 @@ bool ParseExportArguments(const QStringList& arguments, ExportRequest& request, 
       request.bottom = true;
     } else if (a == "--show-names") {
       request.showNames = true;
+    } else if (a == "--no-mark") {
+      request.noMark = true;
     } else if (a == "--size") {
       const QRegularExpressionMatch m =
           QRegularExpression("^(\\d{1,5})x(\\d{1,5})$").match(arguments[++i]);
@@ -150,6 +153,7 @@ int Draw(const ExportRequest& request, QTextStream& err) {
     MirrorBoard(model, view.canvas.Width());
     redraw = true;
   }
+  std::optional<FindMark> mark;
   if (request.find.kind != ScriptedFind::Kind::None) {
     const FindOutcome outcome = RunScriptedFind(model, request.find);
     if (FindMissed(model, outcome)) {
@@ -157,12 +161,16 @@ int Draw(const ExportRequest& request, QTextStream& err) {
       return 1;
     }
     redraw |= FollowFind(model, view.canvas.Width(), view.canvas.Height(), outcome);
+    // Ringed as the window rings it, at the screen's logical pixels.
+    if (outcome.view == FindOutcome::View::BringIntoView && !request.noMark) {
+      mark = FindMarkOf(model, outcome.target, kMarkMinimumPixels * kExportTwipsPerPixel);
+    }
   }
   if (redraw) {
     RedrawBoard(model, view.canvas, view.overview, view.boardImage, request.showNames);
   }
   const ShownView shown{model, view, request.showNames,
-                        QPoint(px(navigator.left), px(navigator.top - canvasRect.top))};
+                        QPoint(px(navigator.left), px(navigator.top - canvasRect.top)), mark};
   QString error;
   if (!WriteExportFile(request.outPath, RenderView(shown, request.format), request.boardPath,
                        error)) {

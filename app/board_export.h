@@ -18,6 +18,7 @@ struct ExportRequest {
   QSize size{1920, 1080};  // canvas pixels, at 15 twips a pixel
   bool bottom = false;
   bool showNames = false;
+  bool noMark = false;  // no ring round what the find found
   ScriptedFind find;
   ExportFormat format = ExportFormat::Png;
 };

@@ -21,6 +21,7 @@ void BoardSession::Present(LoadedBoard&& board) {
   PresentBoard(Model(), view_, std::move(board), showPartName_);
   pickIndex_.Reset();
   fitted_ = true;
+  found_.reset();
   drawn_();
 }
 
@@ -76,7 +77,10 @@ void BoardSession::BringIntoView(const FindTarget& target) {
 bool BoardSession::FollowFind(const FindOutcome& outcome) {
   if (!velmora::FollowFind(Model(), CanvasWidth(), CanvasHeight(), outcome)) return false;
   if (outcome.view == FindOutcome::View::Fit) fitted_ = true;
-  if (outcome.view == FindOutcome::View::BringIntoView) fitted_ = false;
+  if (outcome.view == FindOutcome::View::BringIntoView) {
+    fitted_ = false;
+    found_ = outcome.target;
+  }
   RedrawBoard();
   return true;
 }
@@ -182,8 +186,19 @@ std::optional<bool> BoardSession::PickedSide() {
   return board.showingTop;
 }
 
+std::optional<FindMark> BoardSession::Mark() const {
+  if (!found_) return std::nullopt;
+  // Never the board's Model(): painting must not settle a drag's pans.
+  std::optional<FindMark> mark = FindMarkOf(model_, *found_, kMarkMinimumPixels * twipsPerPixel_);
+  if (mark) {
+    mark->x += pan_.OffsetX();
+    mark->y += pan_.OffsetY();
+  }
+  return mark;
+}
+
 ShownView BoardSession::Shown(std::optional<QPoint> navigatorAt) {
-  return ShownView{Model(), view_, showPartName_, navigatorAt};
+  return ShownView{Model(), view_, showPartName_, navigatorAt, Mark()};
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "model/board_model.h"
 #include "search/find_commands.h"
 #include "view/board_view.h"
+#include "view/find_mark.h"
 
 namespace velmora {
 
@@ -77,6 +78,11 @@ class BoardSession {
   // The side alone on which the marked pins, nails and parts of the side shown lie, if one.
   std::optional<bool> PickedSide();
 
+  // The ring round what the last find brought into view, until ForgetMark; none on the other
+  // side. In canvas twips, pending pans included.
+  std::optional<FindMark> Mark() const;
+  void ForgetMark() { found_.reset(); }
+
   // What is on show, for export and print; navigatorAt as ShownView has it.
   ShownView Shown(std::optional<QPoint> navigatorAt);
 
@@ -89,6 +95,7 @@ class BoardSession {
   int wheelRemainder_ = 0;
   bool showPartName_ = false;
   bool fitted_ = false;
+  std::optional<FindTarget> found_;
   double twipsPerPixel_;
   std::function<void()> drawn_;
 };

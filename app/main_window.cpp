@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QStyle>
 #include <QWindow>
+#include <cmath>
 
 #include "app/about_dialog.h"
 #include "app/board_print.h"
@@ -49,6 +50,8 @@ constexpr float kLogoWidth = 3900;
 constexpr float kLogoHeight = 555;
 // A frame's time: a drag of the window's edge redraws at most this often.
 constexpr int kResizeRedrawMs = 16;
+// How long a find's ring pulses before it stays thin.
+constexpr int kPulseMs = 1200;
 
 QLabel* CaptionLabel(const QString& text, double points, QColor color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -91,6 +94,11 @@ MainWindow::MainWindow(QWidget* parent)
   resizeTimer_.setSingleShot(true);
   resizeTimer_.setInterval(kResizeRedrawMs);
   connect(&resizeTimer_, &QTimer::timeout, this, &MainWindow::ApplyResize);
+  pulse_.setInterval(30);
+  connect(&pulse_, &QTimer::timeout, this, [this] {
+    if (pulseClock_.elapsed() >= kPulseMs) pulse_.stop();
+    canvas_->update();
+  });
   connect(&loadJob_, &BoardLoadJob::finished, this, &MainWindow::EndLoad);
   RestoreWindowSettings();
 
@@ -135,6 +143,11 @@ void MainWindow::BuildCanvases() {
   canvas_->setFocusPolicy(Qt::StrongFocus);
   canvas_->SetTwipsGeometry(canvasRect_);
   canvas_->setMouseTracking(true);
+  canvas_->SetOverlay([this](QPainter& painter) {
+    if (const std::optional<FindMark> mark = board_.Mark()) {
+      PaintFindMark(painter, *mark, twipsPerPixel_, PulseEmphasis());
+    }
+  });
   overview_ = new BoardCanvas(board_.View().overview, client_);
   overview_->SetTwipsPerPixel(twipsPerPixel_);
   overview_->setToolTip("Press \"F3\" to show or hide it ");
@@ -261,6 +274,28 @@ void MainWindow::SetStatusText(const QString& text) {
 void MainWindow::BeginCommand() {
   // A find's miss is news for one command only.
   if (statusIsMiss_) SetStatusText(QString());
+}
+
+void MainWindow::ForgetMark() {
+  // The ring stays through zooms, pans and turns, until something else is found or picked.
+  board_.ForgetMark();
+  pulse_.stop();
+  canvas_->update();
+}
+
+void MainWindow::PulseMark() {
+  if (!board_.Mark()) return;
+  pulseClock_.start();
+  pulse_.start();
+  canvas_->update();
+}
+
+double MainWindow::PulseEmphasis() const {
+  if (!pulse_.isActive()) return 0;
+  // Three beats that fade, then the thin ring stays.
+  const double t = pulseClock_.elapsed() / double(kPulseMs);
+  if (t >= 1) return 0;
+  return (1 - t) * std::abs(std::sin(t * 3 * M_PI));
 }
 
 void MainWindow::RefreshCanvases() {
@@ -454,11 +489,13 @@ void MainWindow::TurnOver() {
 }
 
 void MainWindow::ApplyFindOutcome(const FindOutcome& outcome) {
+  ForgetMark();
   if (outcome.status) {
     SetStatusText(*outcome.status);
     statusIsMiss_ = FindMissed(board_.Model(), outcome);
   }
   if (board_.FollowFind(outcome)) ShowSide();
+  PulseMark();
   // What a find brought into view lies on the side now shown, unless it lies on both.
   if (outcome.status && outcome.view == FindOutcome::View::BringIntoView) {
     statusSide_ = board_.PickedSide();
@@ -583,6 +620,7 @@ void MainWindow::CanvasMouseUp(int button, float x, float y) {
   if (!BoardLoaded()) return;
   const ReleaseOutcome outcome = board_.MouseUp(button, x, y, rightMouseBox_->isChecked());
   if (outcome.status) {
+    ForgetMark();
     SetStatusText(*outcome.status);
     statusSide_ = outcome.statusSide;
   }

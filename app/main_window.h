@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -196,6 +197,10 @@ class MainWindow : public QMainWindow {
   void ShowLoadedBoard(LoadResult&& result);
   // Every command starts here: what the command before left for one command only goes.
   void BeginCommand();
+  // The ring round what a find found pulses a moment, then stays thin until another find or pick.
+  void PulseMark();
+  void ForgetMark();
+  double PulseEmphasis() const;
   void EndLoad();
 
   BoardCanvas* canvas_ = nullptr;
@@ -248,6 +253,8 @@ class MainWindow : public QMainWindow {
   TwipsRect statusBarRect_{0, 6885, 9240, 375};
 
   QTimer resizeTimer_;
+  QTimer pulse_;
+  QElapsedTimer pulseClock_;
   std::optional<QSizeF> resizeFrom_;  // canvas size in twips before the pending resizes
   BoardLoadJob loadJob_;
   QString lastFolder_;

@@ -5,7 +5,7 @@ namespace velmora {
 const std::vector<UsageForm>& UsageForms() {
   static const std::vector<UsageForm> forms = {
       {"velmora [FILE]"},
-      {"velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] "
+      {"velmora --export OUT.(png|svg|pdf) [--bottom] [--size WxH] [--show-names] [--no-mark] "
        "[--find-part NAME | --find-pin PART.PIN | --find-nail NAME | --find-net NAME] FILE"},
       {"velmora --dump-table FILE TABLE"},
       {"velmora --check FILE [--units mm|mil|inch|FACTOR] [--min-spacing D] [--min-edge D] "
@@ -26,6 +26,7 @@ const std::vector<UsageOption>& UsageOptions() {
       {"--bottom", "with --export: draw the bottom side instead of the top"},
       {"--size WxH", "with --export: canvas size in pixels, 16 to 16384 each (default 1920x1080)"},
       {"--show-names", "with --export: show every part's name, as the Show part Name box does"},
+      {"--no-mark", "with --export: no ring round what the find found"},
       {"--find-part NAME", "with --export: find the part as Find Component(Part) does"},
       {"--find-pin PART.PIN",
        "with --export: find the pin, named PART.NUMBER or PART.PINNAME, as Find Pin does"},

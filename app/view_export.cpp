@@ -24,6 +24,7 @@ double CanvasDpi(const Canvas& canvas) { return kTwipsPerInch / canvas.TwipsPerP
 
 void PaintShown(QPainter& painter, const ShownView& shown) {
   PaintBoard(painter, shown.model, shown.view.canvas, shown.showPartName);
+  if (shown.mark) PaintFindMark(painter, *shown.mark, shown.view.canvas.TwipsPerPixel());
   // The navigator is a picture on the screen too: it goes in as one.
   if (shown.navigatorAt) painter.drawImage(*shown.navigatorAt, shown.view.overview.Image());
 }
@@ -75,9 +76,10 @@ std::optional<ExportFormat> ExportFormatOf(const QString& path) {
 
 QImage CanvasPicture(const ShownView& shown) {
   QImage image = shown.view.canvas.Image().copy();
-  if (shown.navigatorAt) {
+  if (shown.navigatorAt || shown.mark) {
     QPainter painter(&image);
-    painter.drawImage(*shown.navigatorAt, shown.view.overview.Image());
+    if (shown.mark) PaintFindMark(painter, *shown.mark, shown.view.canvas.TwipsPerPixel());
+    if (shown.navigatorAt) painter.drawImage(*shown.navigatorAt, shown.view.overview.Image());
   }
   return image;
 }

@@ -11,6 +11,7 @@
 
 #include "model/board_model.h"
 #include "view/board_view.h"
+#include "view/find_mark.h"
 
 namespace velmora {
 
@@ -26,6 +27,7 @@ struct ShownView {
   const BoardView& view;
   bool showPartName = false;
   std::optional<QPoint> navigatorAt;
+  std::optional<FindMark> mark;  // the ring round what a find found, drawn over the board
 };
 
 // The canvas image itself, with the navigator laid over it when shown.

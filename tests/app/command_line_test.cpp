@@ -10,6 +10,7 @@
 #include "tests/support/board_fixtures.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/run_velmora.h"
+#include "view/find_mark.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -266,6 +267,27 @@ class CommandLineTest : public QObject {
     struct stat written {};
     QVERIFY(::stat((folder + "/o\xff.png").constData(), &written) == 0);
     QVERIFY(::stat((folder + "/o\xef\xbf\xbd.png").constData(), &written) != 0);
+  }
+
+  // What a find found is ringed in the picture, round its place, unless --no-mark.
+  void aFoundNailIsRingedUnlessNoMark() {
+    const auto ringPixels = [this](const QStringList& extra) {
+      const QString out = dir.filePath("ringed.png");
+      QFile::remove(out);
+      const Run run =
+          Velmora(QStringList{"--export", out, "--size", "400x300", "--find-nail", "1"} + extra +
+                  QStringList{board});
+      if (run.exitCode != 0) return -1;
+      const QImage image = QImage(out).convertToFormat(QImage::Format_RGB32);
+      // The nail is centred: the ring lies round the middle of the picture.
+      int ring = 0;
+      for (int y = 100; y < 200; ++y) {
+        for (int x = 150; x < 250; ++x) ring += image.pixel(x, y) == kFindMarkColor;
+      }
+      return ring;
+    };
+    QVERIFY(ringPixels({}) > 20);
+    QCOMPARE(ringPixels({"--no-mark"}), 0);
   }
 
   void dumpsATable() {

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
+#include "view/find_mark.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -197,6 +198,42 @@ class KeysAndFindsTest : public BoardWindowFixture {
     mainWindow->CanvasMouseDown(1, 1, 1);
     mainWindow->CanvasMouseUp(1, 1, 1);
     QCOMPARE(mainWindow->StatusText(), QString());
+  }
+
+  // The found nail is ringed on the screen through zooms, until something else is picked.
+  void aFoundNailIsRingedUntilThePick() {
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    const auto ringPixels = [this] {
+      const QImage shown =
+          mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      int ring = 0;
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) ring += shown.pixel(x, y) == kFindMarkColor;
+      }
+      return ring;
+    };
+    QCOMPARE(ringPixels(), 0);
+    prompts.findAnswer = {"1", "$", "$"};
+    mainWindow->findNailAction()->trigger();
+    QVERIFY(ringPixels() > 20);
+    // Round the nail, which the find centred.
+    const QImage shown =
+        mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint centre = shown.rect().center();
+    bool near = false;
+    for (int dx = -40; dx <= 40 && !near; ++dx) {
+      for (int dy = -40; dy <= 40 && !near; ++dy) {
+        near = shown.pixel(centre + QPoint(dx, dy)) == kFindMarkColor;
+      }
+    }
+    QVERIFY(near);
+    mainWindow->zoomOutAction()->trigger();
+    mainWindow->zoomOutAction()->trigger();
+    QVERIFY(ringPixels() > 20);
+    // A click on empty board picks nothing, and the ring goes.
+    mainWindow->CanvasMouseDown(1, 1, 1);
+    mainWindow->CanvasMouseUp(1, 1, 1);
+    QCOMPARE(ringPixels(), 0);
   }
 
   void findingANetFitsWithoutTurning() {
