@@ -13,17 +13,16 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
-#include <QStyle>
-#include <QWindow>
 #include <cmath>
 
 #include "app/about_dialog.h"
 #include "app/board_print.h"
-#include "app/elided_label.h"
 #include "app/follow_find.h"
 #include "app/keys_window.h"
 #include "app/load_progress.h"
+#include "app/mark_pulse.h"
 #include "app/recent_boards_menu.h"
+#include "app/status_line.h"
 #include "app/widget_prompts.h"
 #include "app/window_settings.h"
 #include "interaction/key_map.h"
@@ -50,8 +49,6 @@ constexpr float kLogoWidth = 3900;
 constexpr float kLogoHeight = 555;
 // A frame's time: a drag of the window's edge redraws at most this often.
 constexpr int kResizeRedrawMs = 16;
-// How long a find's ring pulses before it stays thin.
-constexpr int kPulseMs = 1200;
 
 QLabel* CaptionLabel(const QString& text, double points, QColor color, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -85,20 +82,19 @@ MainWindow::MainWindow(QWidget* parent)
   BuildMenus();
   BuildSearchPanel();
 
-  PlaceOnFirstRun();
+  // Never smaller than the controls' design.
+  PlaceOnFirstRun(*this,
+                  QSize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height()));
 
   ownPrompts_ = std::make_unique<WidgetPrompts>(
-      this, twipsPerPixel_, [this](const QString& text) { SetStatusText(text); });
+      this, twipsPerPixel_, [this](const QString& text) { statusLine_->Show(text); });
   prompts_ = ownPrompts_.get();
 
   resizeTimer_.setSingleShot(true);
   resizeTimer_.setInterval(kResizeRedrawMs);
   connect(&resizeTimer_, &QTimer::timeout, this, &MainWindow::ApplyResize);
-  pulse_.setInterval(30);
-  connect(&pulse_, &QTimer::timeout, this, [this] {
-    if (pulseClock_.elapsed() >= kPulseMs) pulse_.stop();
-    canvas_->update();
-  });
+  pulse_ = new MarkPulse(this);
+  connect(pulse_, &MarkPulse::beat, canvas_, qOverload<>(&QWidget::update));
   connect(&loadJob_, &BoardLoadJob::finished, this, &MainWindow::EndLoad);
   RestoreWindowSettings();
 
@@ -129,9 +125,9 @@ void MainWindow::BuildControls() {
   PlaceLogo(kClientWidth);
 
   statusBar_ = new QStatusBar(client_);
-  statusLabel_ = new ElidedLabel(statusBar_);
-  statusLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  statusBar_->addWidget(statusLabel_, 1);
+  statusLine_ = new StatusLine(statusBar_);
+  statusLine_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusBar_->addWidget(statusLine_, 1);
   loadProgress_ = new LoadProgress(loadJob_, this, statusBar_);
   statusBar_->addPermanentWidget(loadProgress_);
   PlaceTwips(statusBar_, statusBarRect_);
@@ -145,7 +141,7 @@ void MainWindow::BuildCanvases() {
   canvas_->setMouseTracking(true);
   canvas_->SetOverlay([this](QPainter& painter) {
     if (const std::optional<FindMark> mark = board_.Mark()) {
-      PaintFindMark(painter, *mark, twipsPerPixel_, PulseEmphasis());
+      PaintFindMark(painter, *mark, twipsPerPixel_, pulse_->Emphasis());
     }
   });
   overview_ = new BoardCanvas(board_.View().overview, client_);
@@ -263,39 +259,17 @@ void MainWindow::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
   widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
 }
 
-QString MainWindow::StatusText() const { return statusLabel_->WholeText(); }
+QString MainWindow::StatusText() const { return statusLine_->WholeText(); }
 
-void MainWindow::SetStatusText(const QString& text) {
-  statusLabel_->SetWholeText(text);
-  statusIsMiss_ = false;
-  statusSide_.reset();
-}
+void MainWindow::SetStatusText(const QString& text) { statusLine_->Show(text); }
 
-void MainWindow::BeginCommand() {
-  // A find's miss is news for one command only.
-  if (statusIsMiss_) SetStatusText(QString());
-}
+void MainWindow::BeginCommand() { statusLine_->CommandStarts(); }
 
 void MainWindow::ForgetMark() {
   // The ring stays through zooms, pans and turns, until something else is found or picked.
   board_.ForgetMark();
-  pulse_.stop();
+  pulse_->Stop();
   canvas_->update();
-}
-
-void MainWindow::PulseMark() {
-  if (!board_.Mark()) return;
-  pulseClock_.start();
-  pulse_.start();
-  canvas_->update();
-}
-
-double MainWindow::PulseEmphasis() const {
-  if (!pulse_.isActive()) return 0;
-  // Three beats that fade, then the thin ring stays.
-  const double t = pulseClock_.elapsed() / double(kPulseMs);
-  if (t >= 1) return 0;
-  return (1 - t) * std::abs(std::sin(t * 3 * M_PI));
 }
 
 void MainWindow::RefreshCanvases() {
@@ -365,36 +339,11 @@ void MainWindow::SaveWindowSettings() {
   SaveSearchPanelState(*this, *searchPanel_);
 }
 
-void MainWindow::PlaceOnFirstRun() {
-  // About two thirds of the screen, centred, and never smaller than the controls' design.
-  const QSize design(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height());
-  const QScreen* shown = screen();
-  const QRect available = shown ? shown->availableGeometry() : QRect(QPoint(0, 0), design);
-  const QSize size = (available.size() * 2 / 3).expandedTo(design).boundedTo(available.size());
-  resize(size);
-  move(available.center() - QRect(QPoint(0, 0), size).center());
-}
-
-void MainWindow::KeepFrameOnScreen() {
-  // Never larger than the screen, never off it, title bar included: screens change between runs.
-  // Before the window system has framed the window, its frame is taken as the style draws one.
-  const QScreen* shown = screen();
-  if (shown == nullptr) return;
-  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  if (frame.isNull()) {
-    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    frame = QMargins(border, title + border, border, border);
-  }
-  const QRect outer = FitOnScreen(geometry().marginsAdded(frame), shown->availableGeometry());
-  setGeometry(outer.marginsRemoved(frame));
-}
-
 void MainWindow::RestoreWindowSettings() {
   QSettings settings;
   const WindowSettings values = ReadWindowSettings(settings);
   if (!values.geometry.isEmpty()) restoreGeometry(values.geometry);
-  KeepFrameOnScreen();
+  KeepFrameOnScreen(*this);
   if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
   showPartNamesBox_->setChecked(values.showPartName);
   rightMouseBox_->setChecked(values.rightMouse);
@@ -490,15 +439,13 @@ void MainWindow::TurnOver() {
 
 void MainWindow::ApplyFindOutcome(const FindOutcome& outcome) {
   ForgetMark();
-  if (outcome.status) {
-    SetStatusText(*outcome.status);
-    statusIsMiss_ = FindMissed(board_.Model(), outcome);
-  }
   if (board_.FollowFind(outcome)) ShowSide();
-  PulseMark();
+  if (board_.Mark()) pulse_->Start();
   // What a find brought into view lies on the side now shown, unless it lies on both.
-  if (outcome.status && outcome.view == FindOutcome::View::BringIntoView) {
-    statusSide_ = board_.PickedSide();
+  if (outcome.status) {
+    statusLine_->Show(
+        *outcome.status, FindMissed(board_.Model(), outcome),
+        outcome.view == FindOutcome::View::BringIntoView ? board_.PickedSide() : std::nullopt);
   }
 }
 
@@ -584,7 +531,7 @@ void MainWindow::turnBoard() {
   BeginCommand();
   TurnOver();
   // A text naming what lies on the side turned away no longer names anything on show.
-  if (statusSide_ && *statusSide_ != board_.Model().showingTop) SetStatusText(QString());
+  statusLine_->SideShown(board_.Model().showingTop);
   board_.RedrawBoard();
 }
 
@@ -621,8 +568,7 @@ void MainWindow::CanvasMouseUp(int button, float x, float y) {
   const ReleaseOutcome outcome = board_.MouseUp(button, x, y, rightMouseBox_->isChecked());
   if (outcome.status) {
     ForgetMark();
-    SetStatusText(*outcome.status);
-    statusSide_ = outcome.statusSide;
+    statusLine_->Show(*outcome.status, false, outcome.statusSide);
   }
   if (!outcome.nailDetail) return;
   prompts_->ShowNailDetail(*outcome.nailDetail);

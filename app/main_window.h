@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,7 +23,8 @@
 namespace velmora {
 
 class AboutDialog;
-class ElidedLabel;
+class MarkPulse;
+class StatusLine;
 class KeysWindow;
 class LoadProgress;
 class RecentBoardsMenu;
@@ -191,16 +191,12 @@ class MainWindow : public QMainWindow {
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
   void PlaceLogo(float formWidth);
-  void PlaceOnFirstRun();
-  void KeepFrameOnScreen();
   void ShowSide();
   void ShowLoadedBoard(LoadResult&& result);
   // Every command starts here: what the command before left for one command only goes.
   void BeginCommand();
-  // The ring round what a find found pulses a moment, then stays thin until another find or pick.
-  void PulseMark();
+  // The ring round what a find found stays thin after its pulse, until another find or pick.
   void ForgetMark();
-  double PulseEmphasis() const;
   void EndLoad();
 
   BoardCanvas* canvas_ = nullptr;
@@ -211,7 +207,7 @@ class MainWindow : public QMainWindow {
   QLabel* sideLabel_ = nullptr;
   QLabel* logoLabel_ = nullptr;
   QStatusBar* statusBar_ = nullptr;
-  ElidedLabel* statusLabel_ = nullptr;
+  StatusLine* statusLine_ = nullptr;
   LoadProgress* loadProgress_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   QAction* openAction_ = nullptr;
@@ -236,10 +232,8 @@ class MainWindow : public QMainWindow {
 
   double twipsPerPixel_;
   BoardSession board_;
-  quint64 loads_ = 0;               // boards presented so far
-  QString boardPath_;               // the board shown, which nothing the window writes may replace
-  bool statusIsMiss_ = false;       // the status says a find found nothing
-  std::optional<bool> statusSide_;  // the side alone on which what the status names lies
+  quint64 loads_ = 0;  // boards presented so far
+  QString boardPath_;  // the board shown, which nothing the window writes may replace
   bool boardLoaded_ = false;
   QWidget* client_ = nullptr;
   QImage logo_;
@@ -253,8 +247,7 @@ class MainWindow : public QMainWindow {
   TwipsRect statusBarRect_{0, 6885, 9240, 375};
 
   QTimer resizeTimer_;
-  QTimer pulse_;
-  QElapsedTimer pulseClock_;
+  MarkPulse* pulse_ = nullptr;
   std::optional<QSizeF> resizeFrom_;  // canvas size in twips before the pending resizes
   BoardLoadJob loadJob_;
   QString lastFolder_;

@@ -1,6 +1,10 @@
 #include "app/window_settings.h"
 
 #include <QDir>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
 
 namespace velmora {
 
@@ -39,6 +43,29 @@ QRect FitOnScreen(const QRect& frame, const QRect& available) {
   if (fitted.left() < available.left()) fitted.moveLeft(available.left());
   if (fitted.top() < available.top()) fitted.moveTop(available.top());
   return fitted;
+}
+
+void PlaceOnFirstRun(QWidget& window, QSize least) {
+  const QScreen* shown = window.screen();
+  const QRect available = shown ? shown->availableGeometry() : QRect(QPoint(0, 0), least);
+  const QSize size = (available.size() * 2 / 3).expandedTo(least).boundedTo(available.size());
+  window.resize(size);
+  window.move(available.center() - QRect(QPoint(0, 0), size).center());
+}
+
+void KeepFrameOnScreen(QWidget& window) {
+  const QScreen* shown = window.screen();
+  if (shown == nullptr) return;
+  QMargins frame = window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) {
+    QStyle* style = window.style();
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window);
+    frame = QMargins(border, title + border, border, border);
+  }
+  const QRect outer =
+      FitOnScreen(window.geometry().marginsAdded(frame), shown->availableGeometry());
+  window.setGeometry(outer.marginsRemoved(frame));
 }
 
 }  // namespace velmora

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace velmora {
 
 // The most boards the File menu lists.
@@ -31,5 +33,14 @@ QStringList AddRecentBoard(QStringList recent, const QString& path);
 // A window frame moved and, if need be, shrunk so that it lies wholly inside the available
 // screen area.
 QRect FitOnScreen(const QRect& frame, const QRect& available);
+
+// Where a window opens on a first run: about two thirds of its screen, centred, never smaller
+// than least.
+void PlaceOnFirstRun(QWidget& window, QSize least);
+
+// Moves and, if need be, shrinks the window so that the whole of it, title bar and frame
+// included, lies on its screen. Before the window system has framed it, the frame is taken as the
+// style draws one.
+void KeepFrameOnScreen(QWidget& window);
 
 }  // namespace velmora
