@@ -75,7 +75,9 @@ void BoardSession::BringIntoView(const FindTarget& target) {
 }
 
 bool BoardSession::FollowFind(const FindOutcome& outcome) {
-  if (!velmora::FollowFind(Model(), CanvasWidth(), CanvasHeight(), outcome)) return false;
+  if (!velmora::FollowFind(Model(), CanvasWidth(), CanvasHeight(), outcome, dimOthers_)) {
+    return false;
+  }
   if (outcome.view == FindOutcome::View::Fit) fitted_ = true;
   if (outcome.view == FindOutcome::View::BringIntoView) {
     fitted_ = false;
@@ -83,6 +85,15 @@ bool BoardSession::FollowFind(const FindOutcome& outcome) {
   }
   RedrawBoard();
   return true;
+}
+
+void BoardSession::SetDimOthers(bool dim) {
+  dimOthers_ = dim;
+  BoardModel& board = Model();
+  // Only round a net still lit: any pick or find since has cleared it.
+  if (!board.netMarked || board.dimUnmarked == dim) return;
+  board.dimUnmarked = dim;
+  RedrawBoard();
 }
 
 void BoardSession::KeepCentreAfterResize(QSizeF from) {

@@ -36,6 +36,8 @@ class BoardSession {
   BoardView& View() { return view_; }
   const MouseState& Mouse() const { return mouse_; }
   void SetShowPartName(bool show) { showPartName_ = show; }
+  // Whether a net find dims what is not on the net; a net lit now follows at once.
+  void SetDimOthers(bool dim);
   bool ShowPartName() const { return showPartName_; }
   float CanvasWidth() const { return view_.canvas.Width(); }
   float CanvasHeight() const { return view_.canvas.Height(); }
@@ -95,6 +97,7 @@ class BoardSession {
   int wheelRemainder_ = 0;
   bool showPartName_ = false;
   bool fitted_ = false;
+  bool dimOthers_ = true;
   std::optional<FindTarget> found_;
   double twipsPerPixel_;
   std::function<void()> drawn_;

@@ -5,7 +5,11 @@
 namespace velmora {
 
 bool FollowFind(BoardModel& model, float canvasWidth, float canvasHeight,
-                const FindOutcome& outcome) {
+                const FindOutcome& outcome, bool dimOthers) {
+  if (outcome.net) {
+    model.netMarked = true;
+    model.dimUnmarked = dimOthers;
+  }
   switch (outcome.view) {
     case FindOutcome::View::Unchanged: return false;
     case FindOutcome::View::Redraw: break;

@@ -8,8 +8,9 @@
 namespace velmora {
 
 // Moves the board as the outcome asks on a canvas of the given size (twips): brings the hit into
-// view, or fits the board. True when the board is to be redrawn.
+// view, or fits the board; after a net find, dims what is not on the net when dimOthers. True
+// when the board is to be redrawn.
 bool FollowFind(BoardModel& model, float canvasWidth, float canvasHeight,
-                const FindOutcome& outcome);
+                const FindOutcome& outcome, bool dimOthers = true);
 
 }  // namespace velmora

@@ -226,6 +226,11 @@ void MainWindow::BuildSearchPanel() {
   searchAction_ = viewMenu_->addAction("&Search");
   searchAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(searchAction_, &QAction::triggered, this, &MainWindow::showSearch);
+  dimOthersAction_ = viewMenu_->addAction("&Dim Others on a Net Find");
+  dimOthersAction_->setCheckable(true);
+  dimOthersAction_->setChecked(true);
+  connect(dimOthersAction_, &QAction::toggled, this,
+          [this](bool dim) { board_.SetDimOthers(dim); });
   searchPanel_ = new SearchPanel(this);
   searchPanel_->SetCanvas(canvas_);
   connect(searchPanel_, &SearchPanel::entryActivated, this, &MainWindow::goToSearchEntry);
@@ -332,9 +337,9 @@ void MainWindow::PlaceLogo(float formWidth) {
 
 void MainWindow::SaveWindowSettings() {
   QSettings settings;
-  WriteWindowSettings(settings,
-                      {saveGeometry(), isMaximized(), lastFolder_, showPartNamesBox_->isChecked(),
-                       rightMouseBox_->isChecked(), recent_->Boards()});
+  WriteWindowSettings(
+      settings, {saveGeometry(), isMaximized(), lastFolder_, showPartNamesBox_->isChecked(),
+                 rightMouseBox_->isChecked(), dimOthersAction_->isChecked(), recent_->Boards()});
   // The search panel keeps its own place beside these.
   SaveSearchPanelState(*this, *searchPanel_);
 }
@@ -347,6 +352,7 @@ void MainWindow::RestoreWindowSettings() {
   if (values.maximized) setWindowState(windowState() | Qt::WindowMaximized);
   showPartNamesBox_->setChecked(values.showPartName);
   rightMouseBox_->setChecked(values.rightMouse);
+  dimOthersAction_->setChecked(values.dimOthers);
   lastFolder_ = values.lastFolder;
   recent_->SetBoards(values.recent);
 }

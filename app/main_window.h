@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow {
   QAction* aboutAction() const { return aboutAction_; }
   QMenu* viewMenu() const { return viewMenu_; }
   QAction* searchAction() const { return searchAction_; }
+  QAction* dimOthersAction() const { return dimOthersAction_; }
   SearchPanel* searchPanel() const { return searchPanel_; }
 
   // Canvas mouse handlers; positions in twips, buttons 1 left, 2 right, 4 middle.
@@ -228,6 +229,7 @@ class MainWindow : public QMainWindow {
   QAction* aboutAction_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QAction* searchAction_ = nullptr;
+  QAction* dimOthersAction_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
 
   double twipsPerPixel_;

@@ -15,6 +15,7 @@ WindowSettings ReadWindowSettings(QSettings& settings) {
   values.lastFolder = settings.value("window/lastFolder").toString();
   values.showPartName = settings.value("window/showPartName", false).toBool();
   values.rightMouse = settings.value("window/rightMouse", false).toBool();
+  values.dimOthers = settings.value("window/dimOthers", true).toBool();
   values.recent = settings.value("window/recent").toStringList().mid(0, kMaxRecentBoards);
   return values;
 }
@@ -25,6 +26,7 @@ void WriteWindowSettings(QSettings& settings, const WindowSettings& values) {
   settings.setValue("window/lastFolder", values.lastFolder);
   settings.setValue("window/showPartName", values.showPartName);
   settings.setValue("window/rightMouse", values.rightMouse);
+  settings.setValue("window/dimOthers", values.dimOthers);
   settings.setValue("window/recent", values.recent);
 }
 

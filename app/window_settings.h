@@ -21,7 +21,8 @@ struct WindowSettings {
   QString lastFolder;
   bool showPartName = false;
   bool rightMouse = false;
-  QStringList recent;  // newest first
+  bool dimOthers = true;  // View > Dim Others on a Net Find
+  QStringList recent;     // newest first
 };
 
 WindowSettings ReadWindowSettings(QSettings& settings);

@@ -91,6 +91,8 @@ void ClearPinNailHighlights(BoardModel& model) {
   RestoreListed(model.hilitBottomPins, model.bottomPins, model.pinColor);
   RestoreListed(model.hilitTopNails, model.topNails, model.pinColor);
   RestoreListed(model.hilitBottomNails, model.bottomNails, model.pinColor);
+  model.netMarked = false;
+  model.dimUnmarked = false;
 }
 
 void ClearPartHighlights(BoardModel& model) {

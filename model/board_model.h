@@ -63,6 +63,7 @@ ListIndex Count(const std::vector<Record>& list) {
 enum QBColorIndex : std::int16_t {
   kQBBlack = 0,
   kQBWhite = 7,
+  kQBDarkGrey = 8,
   kQBLightGreen = 10,
   kQBLightCyan = 11,
   kQBLightRed = 12,
@@ -131,6 +132,10 @@ struct HighlightLists {
   std::vector<ListIndex> hilitBottomParts;
   std::vector<ListIndex> hilitTopNails;
   std::vector<ListIndex> hilitBottomNails;
+  // A net find marked these, and what it did not mark is drawn dimmed (when the user wants it),
+  // so that a few pins of a large board stand out; both cleared with the pin and nail marks.
+  bool netMarked = false;
+  bool dimUnmarked = false;
 };
 
 // One side's records together with their highlight lists. Made by BoardModel::Side; it refers

@@ -168,7 +168,9 @@ FindOutcome FindNet(BoardModel& model, Prompts& prompts) {
     MarkWhere(side.nails, side.hilitNails, model.highlightColor,
               [&s](const NailRecord& nail) { return nail.netName == s; });
   }
-  return Outcome(FindOutcome::View::Fit, NetStatus(model, s));
+  FindOutcome outcome = Outcome(FindOutcome::View::Fit, NetStatus(model, s));
+  outcome.net = true;
+  return outcome;
 }
 
 QString NetStatus(const BoardModel& model, const QString& net) {

@@ -34,6 +34,7 @@ struct FindOutcome {
   View view = View::Unchanged;
   FindTarget target;
   std::optional<QString> status;  // the new status-bar text, if any
+  bool net = false;               // a net was marked: what is not on it may be dimmed
 };
 
 // Marks every pin whose key equals a token of list (tokens split at single spaces; empty tokens

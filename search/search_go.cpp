@@ -112,7 +112,7 @@ FindOutcome MarkDirectly(BoardModel& model, const SearchEntry& entry) {
         Mark(side.nails, side.hilitNails, i, model.highlightColor);
     }
   }
-  return {View::Fit, {}, NetStatus(model, name)};
+  return {View::Fit, {}, NetStatus(model, name), true};
 }
 
 }  // namespace

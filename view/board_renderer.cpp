@@ -241,6 +241,11 @@ double PinReach(const BoardModel& model) {
 
 QString PinLabel(const PinRecord& pin) { return pin.part + "." + pin.name; }
 
+// The colour a record is drawn in: its own, dimmed while a net is lit and it is not on it.
+int ColourShown(const BoardModel& model, int color, int base) {
+  return model.dimUnmarked && color == base ? kQBDarkGrey : color;
+}
+
 // among, when given, lists ascending the indexes of the pins that may show; the rest are not
 // looked at.
 void PinsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardSurface& surface,
@@ -258,7 +263,7 @@ void PinsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardSu
     const float x = ToSingle(px);
     const float y = ToSingle(py);
     if (!(x > 0 && x < w && y > 0 && y < h)) continue;
-    surface.Shape(px, py, pin.color);
+    surface.Shape(px, py, ColourShown(model, pin.color, model.pinColor));
     if (pin.color != model.pinColor) surface.Label(PinLabel(pin), px, py);
   }
 }
@@ -278,7 +283,7 @@ void PartsOn(const BoardModel& model, const Canvas& canvas, bool showPartName, D
     const double maxY = std::max(y1, y2);
     // A box wholly beyond the canvas would be clipped away.
     if (maxX >= 0 && maxY >= 0 && minX < w && minY < h) {
-      surface.Box(minX, minY, maxX, maxY, box.color);
+      surface.Box(minX, minY, maxX, maxY, ColourShown(model, box.color, model.partColor));
     }
     // The name starts at corner (x1, y1): the top-left as loaded, the top-right once turned.
     if ((showPartName || box.color != model.partColor) && TextMayShow(canvas, box.name, x1, y1)) {
@@ -300,7 +305,7 @@ void NailsOn(const BoardModel& model, const Canvas& canvas, DrawOffset o, BoardS
     const double x = nail.x + o.x;
     const double y = nail.y + o.y;
     if (x >= -slack && y >= -slack && x <= w + slack && y <= h + slack) {
-      surface.Shape(x, y, nail.color);
+      surface.Shape(x, y, ColourShown(model, nail.color, model.pinColor));
     }
   }
 }
@@ -399,8 +404,8 @@ Extent ExtentOf(const BoardModel& model, const Canvas& canvas, bool showPartName
 bool BoardLayer::DrawPanned(const BoardModel& model, DrawOffset offset, Canvas& canvas,
                             bool showPartName) {
   if (!canvas.Picture().isNull()) return false;
-  const Key key{model.scale, model.showingTop, showPartName, canvas.PixelSize(),
-                canvas.TwipsPerPixel()};
+  const Key key{model.scale,       model.showingTop,   showPartName,
+                model.dimUnmarked, canvas.PixelSize(), canvas.TwipsPerPixel()};
   if (layer_ && !(key_ == key)) Drop();
   if (!layer_) {
     const SideLists<true> side = model.Shown();

@@ -57,6 +57,7 @@ class BoardLayer {
     std::int32_t scale;
     bool showingTop;
     bool showPartName;
+    bool dimUnmarked;
     QSize canvasSize;
     double twipsPerPixel;
     bool operator==(const Key&) const = default;

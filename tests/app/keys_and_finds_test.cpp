@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
 #include "view/find_mark.h"
+#include "view/palette.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -234,6 +235,37 @@ class KeysAndFindsTest : public BoardWindowFixture {
     mainWindow->CanvasMouseDown(1, 1, 1);
     mainWindow->CanvasMouseUp(1, 1, 1);
     QCOMPARE(ringPixels(), 0);
+  }
+
+  // A net find dims what is not on the net, unless View > Dim Others on a Net Find is off; the
+  // next pick brings the colours back.
+  void aNetFindDimsTheRest() {
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    const auto pixels = [this](QRgb colour) {
+      const QImage& image = mainWindow->view().canvas.Image();
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
+      }
+      return n;
+    };
+    const QRgb white = QBColor(kQBWhite);
+    const QRgb grey = QBColor(kQBDarkGrey);
+    QVERIFY(pixels(white) > 0);
+    QCOMPARE(pixels(grey), 0);
+    prompts.inputAnswers = {"vcc"};
+    mainWindow->findNetAction()->trigger();
+    QCOMPARE(pixels(white), 0);
+    QVERIFY(pixels(grey) > 0);
+    mainWindow->dimOthersAction()->trigger();
+    QVERIFY(pixels(white) > 0);
+    QCOMPARE(pixels(grey), 0);
+    mainWindow->dimOthersAction()->trigger();
+    QVERIFY(pixels(grey) > 0);
+    mainWindow->CanvasMouseDown(1, 1, 1);
+    mainWindow->CanvasMouseUp(1, 1, 1);
+    QVERIFY(pixels(white) > 0);
+    QCOMPARE(pixels(grey), 0);
   }
 
   void findingANetFitsWithoutTurning() {
