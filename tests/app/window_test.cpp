@@ -1,9 +1,11 @@
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/main_window.h"
+#include "app/recent_boards_menu.h"
 #include "app/window_settings.h"
 #include "interaction/nail_detail_window.h"
 #include "interaction/picking.h"
@@ -136,7 +138,7 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(mainWindow->rightMouseBox()->isChecked());
     const QString path = QFileInfo(smallBoard).absoluteFilePath();
     QCOMPARE(mainWindow->RecentBoards(), QStringList{path});
-    QCOMPARE(mainWindow->recentMenu()->actions().first()->text(), path);
+    QCOMPARE(mainWindow->recentMenu()->actions().first()->text(), "&1 " + path);
     QCOMPARE(QSettings().value("window/lastFolder").toString(), QFileInfo(path).absolutePath());
   }
 
@@ -147,7 +149,7 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(QFile::remove(gone));
     emit mainWindow->recentMenu()->aboutToShow();
     const QList<QAction*> entries = mainWindow->recentMenu()->actions();
-    QCOMPARE(entries[0]->text(), QFileInfo(smallBoard).absoluteFilePath());
+    QCOMPARE(entries[0]->text(), "&1 " + QFileInfo(smallBoard).absoluteFilePath());
     QVERIFY(entries[0]->isEnabled());
     QVERIFY(!entries[1]->isEnabled());
     mainWindow->clearRecentAction()->trigger();
@@ -242,7 +244,7 @@ class WindowTest : public BoardWindowFixture {
     QLabel* panel = mainWindow->boardStatusBar()->findChild<QLabel*>();
     QVERIFY(panel->text() != text);
     QVERIFY(panel->text().endsWith(QChar(0x2026)));
-    QCOMPARE(panel->toolTip(), text);
+    QCOMPARE(panel->toolTip().remove('\n'), text);
     QVERIFY(mainWindow->boardStatusBar()->width() <= mainWindow->centralWidget()->width());
     // A new board starts with no status text from the last.
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
@@ -280,6 +282,78 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(!mainWindow->Loading());
   }
 
+  // clang-format off
+  void recentEntriesAreNumberedAndOpenTheirPath_data() {
+    QTest::addColumn<QStringList>("boards");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("plain paths") << QStringList{"/b/top.vz", "/b/sub/bottom.vz"}
+                                 << QStringList{"&1 /b/top.vz", "&2 /b/sub/bottom.vz"};
+    QTest::newRow("an ampersand") << QStringList{"/b/R&D/a.vz", "/b/&&/b&.vz"}
+                                  << QStringList{"&1 /b/R&&D/a.vz", "&2 /b/&&&&/b&&.vz"};
+    QTest::newRow("a percent sign") << QStringList{"/b/%1 %2.vz"}
+                                    << QStringList{"&1 /b/%1 %2.vz"};
+  }
+  // clang-format on
+
+  void recentEntriesAreNumberedAndOpenTheirPath() {
+    QFETCH(QStringList, boards);
+    QFETCH(QStringList, shown);
+    QMenu menu;
+    RecentBoardsMenu recent(&menu, nullptr);
+    recent.SetBoards(boards);
+    QSignalSpy opened(&recent, &RecentBoardsMenu::openRequested);
+    for (qsizetype i = 0; i < boards.size(); ++i) {
+      QAction* entry = menu.actions()[i];
+      QCOMPARE(entry->text(), shown[i]);
+      entry->setEnabled(true);
+      entry->trigger();
+      QCOMPARE(opened.takeFirst().first().toString(), boards[i]);
+    }
+    // The eighth entry of a full list is numbered too.
+    QStringList full;
+    for (int i = 1; i <= kMaxRecentBoards; ++i) full << QString("/b/%1.vz").arg(i);
+    recent.SetBoards(full);
+    QCOMPARE(menu.actions()[kMaxRecentBoards - 1]->text(), QString("&8 /b/8.vz"));
+  }
+
+  // clang-format off
+  void aLongTextsTooltipFitsTheScreenWhole_data() {
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<QString>("text");
+    const QString path = "/boards/" + QString(3000, 'x') + ".vz";
+    QString words;
+    for (int i = 0; i < 800; ++i) words += "word" + QString::number(i) + ' ';
+    const QString lines = "Saved to\n" + path;
+    QTest::newRow("status, a path")        << false << path;
+    QTest::newRow("status, words")         << false << words;
+    QTest::newRow("status, lines")         << false << lines;
+    QTest::newRow("nail window, a path")   << true  << path;
+    QTest::newRow("nail window, words")    << true  << words;
+  }
+  // clang-format on
+
+  void aLongTextsTooltipFitsTheScreenWhole() {
+    QFETCH(bool, inDialog);
+    QFETCH(QString, text);
+    NailDetailWindow window(Tpp());
+    QLabel* label = nullptr;
+    if (inDialog) {
+      window.Fill(NailDetail{"Nail:1", text, {}, {}});
+      label = window.netLabel;
+    } else {
+      mainWindow->SetStatusText(text);
+      label = mainWindow->boardStatusBar()->findChild<QLabel*>();
+    }
+    const QString tip = label->toolTip();
+    QVERIFY(tip.count('\n') > text.count('\n'));
+    QCOMPARE(QString(tip).remove('\n'), QString(text).remove('\n'));
+    const int available = label->screen()->availableGeometry().width();
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : tip.split('\n')) {
+      QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= available, qPrintable(line));
+    }
+  }
+
   void aLongNetKeepsTheNailWindowOnTheScreen() {
     // A window system that frames its windows, as a desktop's does (the offscreen one frames
     // nothing).
@@ -302,7 +376,7 @@ class WindowTest : public BoardWindowFixture {
     const QRect frame = window.frameGeometry();
     QVERIFY(frame.left() >= available.left() && frame.right() <= available.right());
     QVERIFY(window.netLabel->geometry().right() < window.width());
-    QCOMPARE(window.netLabel->toolTip(), net);
+    QCOMPARE(window.netLabel->toolTip().remove('\n'), net);
     QVERIFY(window.netLabel->text().contains(QChar(0x2026)));
     // A short net afterwards is shown whole, without the last one's tooltip.
     window.Fill(NailDetail{"Nail:2", "Net:GND", {}, {}});
