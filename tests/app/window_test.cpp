@@ -1,4 +1,8 @@
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QToolTip>
@@ -6,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/recent_boards_menu.h"
+#include "app/widget_prompts.h"
 #include "app/window_settings.h"
 #include "interaction/nail_detail_window.h"
 #include "interaction/picking.h"
@@ -352,6 +357,82 @@ class WindowTest : public BoardWindowFixture {
     for (const QString& line : tip.split('\n')) {
       QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= available, qPrintable(line));
     }
+  }
+
+  // clang-format off
+  void theSaveChooserOffersTheNameAndAddsTheSuffix_data() {
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("typed");    // empty: the name offered is kept
+    QTest::addColumn<int>("nextTypes");   // how many filters further down the user picks
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the name offered")        << "board-top-U7.png" << ""         << 0 << "board-top-U7.png";
+    QTest::newRow("a name without suffix")   << "board-top-U7.png" << "view"     << 0 << "view.png";
+    QTest::newRow("then SVG picked")         << "board-top-U7.png" << "view"     << 1 << "view.svg";
+    QTest::newRow("then PDF picked")         << "board-top-U7.png" << "view"     << 2 << "view.pdf";
+    QTest::newRow("a suffix of its own")     << "board-top-U7.png" << "view.pdf" << 0 << "view.pdf";
+    QTest::newRow("an SVG offered")          << "board-bottom.svg" << "view"     << 0 << "view.svg";
+  }
+  // clang-format on
+
+  // The real chooser, answered as a user does: a name typed, a type picked, Save.
+  void theSaveChooserOffersTheNameAndAddsTheSuffix() {
+    QFETCH(QString, offered);
+    QFETCH(QString, typed);
+    QFETCH(int, nextTypes);
+    QFETCH(QString, chosen);
+    const QStringList filters = {"PNG picture (*.png)", "SVG drawing (*.svg)",
+                                 "PDF document (*.pdf)"};
+    QTemporaryDir folder;
+    WidgetPrompts widgetPrompts(mainWindow.get(), Tpp());
+    QString startedIn;
+    QString nameOffered;
+    QTimer::singleShot(0, mainWindow.get(), [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      const auto closeAnyway = qScopeGuard([&] {
+        if (dialog->isVisible()) dialog->reject();
+      });
+      startedIn = dialog->directory().absolutePath();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      QVERIFY(name && types);
+      nameOffered = name->text();
+      if (!typed.isEmpty()) name->setText(typed);
+      for (int i = 0; i < nextTypes; ++i) QTest::keyClick(types, Qt::Key_Down);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<QString> path =
+        widgetPrompts.ChooseSaveFile(filters, QDir(folder.path()).filePath(offered));
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QCOMPARE(nameOffered, offered);
+    QVERIFY(path);
+    QCOMPARE(*path, QDir(folder.path()).filePath(chosen));
+  }
+
+  // The nail window's Save..., asked through the window's prompts, starts beside the board.
+  void theNailListIsOfferedBesideTheBoard() {
+    QTemporaryDir folder;
+    const QString board = QDir(folder.path()).filePath("board.vz");
+    WidgetPrompts widgetPrompts(mainWindow.get(), Tpp());
+    widgetPrompts.SetBoardPath(board);
+    QString startedIn;
+    QString nameOffered;
+    QTimer::singleShot(0, mainWindow.get(), [&] {
+      auto* nailWindow = qobject_cast<NailDetailWindow*>(QApplication::activeModalWidget());
+      if (!nailWindow) return;
+      const auto closeAnyway = qScopeGuard([&] { nailWindow->reject(); });
+      QTimer::singleShot(0, nailWindow, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        startedIn = dialog->directory().absolutePath();
+        nameOffered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+      });
+      nailWindow->saveButton->click();
+    });
+    widgetPrompts.ShowNailDetail(NailDetail{"Nail:1", "Net:+5V/A", {}, {}});
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QCOMPARE(nameOffered, QString("+5V_A.csv"));
   }
 
   void aLongNetKeepsTheNailWindowOnTheScreen() {
