@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "interaction/wrapped_tool_tip.h"
+
 namespace velmora {
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
@@ -22,7 +24,7 @@ void ElidedLabel::Elide() {
   const int room = contentsRect().width() - 2 * margin();
   const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, std::max(room, 0));
   setText(shown);
-  setToolTip(shown == whole_ ? QString() : whole_);
+  setToolTip(shown == whole_ ? QString() : WrappedToolTip(whole_, *this));
 }
 
 }  // namespace velmora

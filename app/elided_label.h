@@ -1,6 +1,7 @@
 #pragma once
 // A label that keeps its whole text and shows as much as fits, ending in an ellipsis, with the
-// whole text as its tooltip when cut: a long status text never widens the window.
+// whole text as its tooltip when cut (in lines that fit the screen): a long status text never
+// widens the window.
 
 #include <QLabel>
 

@@ -30,8 +30,12 @@ void RecentBoardsMenu::Remember(const QString& path) {
 
 void RecentBoardsMenu::Rebuild() {
   menu_->clear();
-  for (const QString& path : boards_) {
-    QAction* entry = menu_->addAction(path);
+  for (qsizetype i = 0; i < boards_.size(); ++i) {
+    const QString& path = boards_[i];
+    // A "&" of the path would otherwise underline the letter after it and take its key.
+    QString shown = path;
+    shown.replace('&', "&&");
+    QAction* entry = menu_->addAction(QString("&%1 %2").arg(QString::number(i + 1), shown));
     entry->setEnabled(QFileInfo(path).isFile());
     connect(entry, &QAction::triggered, this, [this, path] { emit openRequested(path); });
   }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include "app/window_settings.h"
@@ -30,11 +31,52 @@ std::optional<QString> WidgetPrompts::ChooseOpenFile(const QStringList& filters)
   return path;
 }
 
-std::optional<QString> WidgetPrompts::ChooseSaveFile(const QStringList& filters) {
-  // The chooser asks before it replaces a file, and starts beside the board last opened.
-  const QString path = QFileDialog::getSaveFileName(owner_, QString(), QFileInfo(lastFile_).path(),
-                                                    filters.join(";;"));
-  if (path.isEmpty()) return std::nullopt;
+namespace {
+
+// "png" of "PNG picture (*.png)": the first pattern's suffix, empty when it names none.
+QString FilterSuffix(const QString& filter) {
+  static const QRegularExpression kPattern(R"(\*\.([^\s;)*?]+))");
+  return kPattern.match(filter).captured(1);
+}
+
+}  // namespace
+
+std::optional<QString> WidgetPrompts::ChooseSaveFile(const QStringList& filters,
+                                                     const QString& suggestedPath) {
+  return ChooseSaveFileOver(owner_, filters, suggestedPath);
+}
+
+std::optional<QString> WidgetPrompts::ChooseSaveFileOver(QWidget* parent,
+                                                         const QStringList& filters,
+                                                         const QString& suggestedPath) {
+  // The chooser asks before it replaces a file, and starts at the name offered or else beside the
+  // board last chosen.
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(filters);
+  if (suggestedPath.isEmpty()) {
+    dialog.setDirectory(QFileInfo(lastFile_).path());
+  } else {
+    const QFileInfo suggested(suggestedPath);
+    dialog.setDirectory(suggested.absolutePath());
+    for (const QString& filter : filters) {
+      if (FilterSuffix(filter).compare(suggested.suffix(), Qt::CaseInsensitive) == 0) {
+        dialog.selectNameFilter(filter);
+        break;
+      }
+    }
+    dialog.selectFile(suggested.fileName());
+  }
+  dialog.setDefaultSuffix(FilterSuffix(dialog.selectedNameFilter()));
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterSuffix(filter)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  QString path = dialog.selectedFiles().first();
+  // A chooser of the desktop's own may leave the suffix to us.
+  const QString suffix = FilterSuffix(dialog.selectedNameFilter());
+  if (QFileInfo(path).suffix().isEmpty() && !suffix.isEmpty()) path += '.' + suffix;
   return path;
 }
 
@@ -73,7 +115,14 @@ void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
                      [this](const QString& path) {
                        if (report_) report_("Saved to " + QDir::toNativeSeparators(path));
                      });
+    nailDetailWindow_->SetSaveChooser(
+        [this](const QStringList& filters, const QString& suggestedPath) {
+          // Over the nail window, which is modal itself.
+          return ChooseSaveFileOver(nailDetailWindow_.get(), filters, suggestedPath);
+        });
   }
+  nailDetailWindow_->SetFolder(boardPath_.isEmpty() ? QString()
+                                                    : QFileInfo(boardPath_).absolutePath());
   nailDetailWindow_->Fill(detail);
   nailDetailWindow_->exec();
 }

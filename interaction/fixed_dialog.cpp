@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "interaction/wrapped_tool_tip.h"
 #include "model/numbers.h"
 
 namespace velmora {
@@ -57,7 +58,7 @@ void FixedDialog::showEvent(QShowEvent* event) {
 
 void FixedDialog::FitToText(QLabel* label) {
   // Never wider than the screen, frame included: a longer text is elided in the middle and shown
-  // whole as a tooltip.
+  // whole as a tooltip, in lines that fit the screen too.
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
   const int screenWidth = shown ? shown->availableGeometry().width() : 1024;
   const QMargins margins = FrameMargins();
@@ -69,7 +70,7 @@ void FixedDialog::FitToText(QLabel* label) {
   if (wanted > room) {
     const int margins = wanted - label->fontMetrics().horizontalAdvance(text);
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, room - margins));
-    label->setToolTip(text);
+    label->setToolTip(WrappedToolTip(text, *label));
     wanted = room;
   }
   if (wanted > label->width()) label->resize(wanted, label->height());

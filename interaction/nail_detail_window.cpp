@@ -1,11 +1,14 @@
 #include "interaction/nail_detail_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
+
+#include "interaction/suggested_file_name.h"
 
 namespace velmora {
 
@@ -74,9 +77,16 @@ bool NailDetailWindow::SaveList(const QString& path, QString& error) const {
 
 void NailDetailWindow::copyToClipboard() { CopyList(*QGuiApplication::clipboard()); }
 
+QString NailDetailWindow::SuggestedPath() const {
+  const QString name = SafeFileName(detail_.netCaption.mid(4)) + ".csv";
+  return folder_.isEmpty() ? name : QDir(folder_).filePath(name);
+}
+
 void NailDetailWindow::saveToFile() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QString(), detail_.netCaption.mid(4) + ".csv", "CSV (*.csv)");
+  const QString filter = "CSV (*.csv)";
+  const QString path = chooseSaveFile_
+                           ? chooseSaveFile_({filter}, SuggestedPath()).value_or(QString())
+                           : QFileDialog::getSaveFileName(this, QString(), SuggestedPath(), filter);
   if (path.isEmpty()) return;
   QString error;
   if (!SaveList(path, error)) {

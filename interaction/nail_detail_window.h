@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
+#include <optional>
 
 #include "interaction/fixed_dialog.h"
 #include "interaction/nail_detail.h"
@@ -34,6 +36,16 @@ class NailDetailWindow : public FixedDialog {
   // Writes the CSV to path through a temporary file; false with the reason in error.
   bool SaveList(const QString& path, QString& error) const;
 
+  // What Save... asks for a file with: the filters and the path offered, as
+  // Prompts::ChooseSaveFile takes them. Unset, a plain file dialog asks.
+  using SaveChooser = std::function<std::optional<QString>(const QStringList& filters,
+                                                           const QString& suggestedPath)>;
+  void SetSaveChooser(SaveChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+  // The folder Save... offers "<net>.csv" in, the board's; empty for the chooser's own.
+  void SetFolder(const QString& folder) { folder_ = folder; }
+  // The path Save... offers for the list shown.
+  QString SuggestedPath() const;
+
  signals:
   // The list was saved to path from the Save... button.
   void listSaved(const QString& path);
@@ -45,6 +57,8 @@ class NailDetailWindow : public FixedDialog {
  private:
   void BuildCopyAndSave();
   NailDetail detail_;
+  SaveChooser chooseSaveFile_;
+  QString folder_;
 };
 
 }  // namespace velmora

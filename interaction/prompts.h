@@ -18,10 +18,13 @@ class Prompts {
   // A file to open, or nullopt when the user cancelled. filters are "Label (patterns)" entries.
   virtual std::optional<QString> ChooseOpenFile(const QStringList& filters) = 0;
 
-  // A file to write, or nullopt when the user cancelled; filters as above. A place that cannot
-  // ask (the command line) answers as a cancel.
-  virtual std::optional<QString> ChooseSaveFile(const QStringList& filters) {
+  // A file to write, or nullopt when the user cancelled; filters as above. suggestedPath, when
+  // given, is the folder to start in and the name to offer. A place that cannot ask (the command
+  // line) answers as a cancel.
+  virtual std::optional<QString> ChooseSaveFile(const QStringList& filters,
+                                                const QString& suggestedPath = QString()) {
     (void)filters;
+    (void)suggestedPath;
     return std::nullopt;
   }
 

@@ -1,6 +1,7 @@
 #include "search/find_dialog.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace velmora {
 
@@ -13,6 +14,12 @@ void FindField::focusInEvent(QFocusEvent* event) {
   }
   deselect();
   setCursorPosition(static_cast<int>(text().size()));
+}
+
+void FindField::mousePressEvent(QMouseEvent* event) {
+  // The press places the caret after focus-in has selected: the "$" is selected again.
+  QLineEdit::mousePressEvent(event);
+  if (text() == "$" && event->button() == Qt::LeftButton) selectAll();
 }
 
 FindDialog::FindDialog(double twipsPerPixel, QWidget* parent)

@@ -14,7 +14,8 @@ namespace velmora {
 
 // A one-line field that, when it takes the focus, puts the caret after its text and selects
 // nothing, so that text placed there beforehand stays and typing goes after it; a lone "$" is
-// selected instead, so that typing replaces it.
+// selected instead, whether the field is entered from the keyboard or clicked, so that typing
+// replaces it.
 class FindField : public QLineEdit {
   Q_OBJECT
 
@@ -23,6 +24,7 @@ class FindField : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 };
 
 class FindDialog : public FixedDialog {

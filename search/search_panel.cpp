@@ -153,6 +153,8 @@ void SearchPanel::Activate(int row) {
 void SearchPanel::ShowAndFocus() {
   show();
   raise();
+  // Floating, the panel is a window of its own: the keys reach its field only once it is active.
+  if (isFloating()) activateWindow();
   field_->setFocus(Qt::ShortcutFocusReason);
   field_->selectAll();
 }
@@ -161,7 +163,10 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDockWidget::eventFilter(watched, event);
   const int key = static_cast<QKeyEvent*>(event)->key();
   if (key == Qt::Key_Escape) {
-    if (canvas_) canvas_->setFocus(Qt::OtherFocusReason);
+    if (canvas_) {
+      if (canvas_->window() != window()) canvas_->window()->activateWindow();
+      canvas_->setFocus(Qt::OtherFocusReason);
+    }
     return true;
   }
   if (watched == field_) {
@@ -169,15 +174,23 @@ bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
       Activate(list_->currentIndex().isValid() ? list_->currentIndex().row() : 0);
       return true;
     }
-    if ((key == Qt::Key_Down || key == Qt::Key_Up) && rowCount() > 0) {
-      // The arrows walk the list from the field as they do in it.
+    if (key == Qt::Key_Down && rowCount() > 0) {
+      // Into the list at its first match; the list's own keys walk on from there.
+      list_->setCurrentIndex(results_->index(0));
       list_->setFocus(Qt::OtherFocusReason);
-      const int row = list_->currentIndex().row() + (key == Qt::Key_Down ? 1 : -1);
-      list_->setCurrentIndex(results_->index(std::clamp(row, 0, rowCount() - 1)));
       return true;
     }
   }
+  if (watched == list_ && key == Qt::Key_Up && list_->currentIndex().row() <= 0) {
+    field_->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
   return QDockWidget::eventFilter(watched, event);
+}
+
+void SearchPanel::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  if (isVisible() && !isFloating()) dockedWidth_ = width();
 }
 
 void SaveSearchPanelState(const QMainWindow& window, const SearchPanel& panel) {
@@ -187,7 +200,7 @@ void SaveSearchPanelState(const QMainWindow& window, const SearchPanel& panel) {
                     static_cast<int>(window.dockWidgetArea(const_cast<SearchPanel*>(&panel))));
   settings.setValue("searchPanel/floating", panel.isFloating());
   settings.setValue("searchPanel/geometry", panel.saveGeometry());
-  settings.setValue("searchPanel/width", panel.width());
+  settings.setValue("searchPanel/width", panel.DockedWidth());
 }
 
 void RestoreSearchPanelState(QMainWindow& window, SearchPanel& panel) {
@@ -199,12 +212,16 @@ void RestoreSearchPanelState(QMainWindow& window, SearchPanel& panel) {
     area = Qt::RightDockWidgetArea;
   }
   window.addDockWidget(area, &panel);
+  // A panel narrower than its size hint cuts its list's entries short.
+  const int narrowest = panel.sizeHint().width();
   if (settings.value("searchPanel/floating", false).toBool()) {
     panel.setFloating(true);
     panel.restoreGeometry(settings.value("searchPanel/geometry").toByteArray());
+    if (panel.width() < narrowest) panel.resize(narrowest, panel.height());
   }
-  const int width = settings.value("searchPanel/width", 0).toInt();
-  if (width > 0 && !panel.isFloating()) window.resizeDocks({&panel}, {width}, Qt::Horizontal);
+  const int width = std::max(settings.value("searchPanel/width", 0).toInt(), narrowest);
+  panel.SetDockedWidth(width);
+  if (!panel.isFloating()) window.resizeDocks({&panel}, {width}, Qt::Horizontal);
   // Hidden until the user first asks for it, so the window starts as it always did.
   panel.setVisible(settings.value("searchPanel/visible", false).toBool());
 }

@@ -43,6 +43,11 @@ class SearchPanel : public QDockWidget {
   // Shows the panel and puts the caret in its field, the text selected.
   void ShowAndFocus();
 
+  // The width the panel last had shown and docked: kept while it is hidden, so that a run that
+  // never shows it remembers the width of the run before.
+  int DockedWidth() const { return dockedWidth_; }
+  void SetDockedWidth(int width) { dockedWidth_ = width; }
+
   QLineEdit* field() const { return field_; }
   QListView* list() const { return list_; }
   QLabel* summary() const { return summary_; }
@@ -55,6 +60,7 @@ class SearchPanel : public QDockWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Refresh();
@@ -70,12 +76,14 @@ class SearchPanel : public QDockWidget {
   SearchSession session_;
   std::atomic<quint64> generation_{0};
   std::vector<QPointer<QThread>> builders_;
+  int dockedWidth_ = 0;
 };
 
-// The panel's visibility, dock area, floating state, floating geometry and width, under
+// The panel's visibility, dock area, floating state, floating geometry and docked width, under
 // "searchPanel/" in the application's settings.
 void SaveSearchPanelState(const QMainWindow& window, const SearchPanel& panel);
-// Docks the panel where it was last (the right edge, hidden, the first time).
+// Docks the panel where it was last (the right edge, hidden, the first time), never narrower than
+// its size hint.
 void RestoreSearchPanelState(QMainWindow& window, SearchPanel& panel);
 
 }  // namespace velmora

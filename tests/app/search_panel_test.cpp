@@ -235,6 +235,108 @@ class SearchPanelTest : public QObject {
   }
 
   // clang-format off
+  void arrowsWalkFromTheFieldIntoTheListAndBack_data() {
+    QTest::addColumn<QString>("keys");  // D for Down, U for Up
+    QTest::addColumn<int>("row");       // the current row, or -1 when the field has the keys
+    QTest::newRow("down takes the first match")  << "D"   << 0;
+    QTest::newRow("down again takes the next")   << "DD"  << 1;
+    QTest::newRow("up walks back in the list")   << "DDU" << 0;
+    QTest::newRow("up from the first to field")  << "DU"  << -1;
+    QTest::newRow("down again from the field")   << "DUD" << 0;
+  }
+  // clang-format on
+
+  void arrowsWalkFromTheFieldIntoTheListAndBack() {
+    QFETCH(QString, keys);
+    QFETCH(int, row);
+    SearchPanel* panel = mainWindow->searchPanel();
+    Type("u1.");
+    QCOMPARE(panel->rowCount(), 2);
+    panel->field()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->field()));
+    for (const QChar key : keys) {
+      QTest::keyClick(QApplication::focusWidget(), key == 'D' ? Qt::Key_Down : Qt::Key_Up);
+    }
+    if (row < 0) {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->field()));
+    } else {
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->list()));
+      QCOMPARE(panel->list()->currentIndex().row(), row);
+      QVERIFY(panel->list()->selectionModel()->isRowSelected(row));
+    }
+  }
+
+  // clang-format off
+  void ctrlFAndEscMoveTheKeysBetweenBoardAndPanel_data() {
+    QTest::addColumn<bool>("floating");
+    QTest::newRow("docked")   << false;
+    QTest::newRow("floating") << true;
+  }
+  // clang-format on
+
+  // Keys sent as the window system sends them: to the window that has the focus.
+  void ctrlFAndEscMoveTheKeysBetweenBoardAndPanel() {
+    QFETCH(bool, floating);
+    SearchPanel* panel = mainWindow->searchPanel();
+    panel->setFloating(floating);
+    if (floating) QVERIFY(QTest::qWaitForWindowExposed(panel));
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow.get()));
+    mainWindow->canvas()->setFocus();
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel->field()));
+    QCOMPARE(QApplication::activeWindow(), panel->window());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_C);
+    QCOMPARE(panel->field()->text(), QString("c"));
+    QVERIFY(prompts.inputPrompts.isEmpty());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(mainWindow.get()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(mainWindow->canvas()));
+    const double refX = mainWindow->model().boardRefX;
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Left);
+    QCOMPARE(mainWindow->model().boardRefX, refX + mainWindow->view().canvas.Width() / 10);
+  }
+
+  // clang-format off
+  void aReopenedPanelHasAUsableWidth_data() {
+    QTest::addColumn<int>("width");        // the width it was left at, docked
+    QTest::addColumn<bool>("runBetween");  // a run between that never showed it
+    QTest::addColumn<int>("written");      // the width in the settings instead, or 0
+    QTest::newRow("the next run")                   << 340 << false << 0;
+    QTest::newRow("after a run that never showed")  << 340 << true  << 0;
+    QTest::newRow("a narrow width remembered")      << 340 << false << 100;
+  }
+  // clang-format on
+
+  void aReopenedPanelHasAUsableWidth() {
+    QFETCH(int, width);
+    QFETCH(bool, runBetween);
+    QFETCH(int, written);
+    SearchPanel* panel = mainWindow->searchPanel();
+    mainWindow->resizeDocks({panel}, {width}, Qt::Horizontal);
+    QTRY_COMPARE(panel->width(), width);
+    panel->close();
+    mainWindow->SaveWindowSettings();
+    mainWindow.reset();
+    if (runBetween) {
+      FakePrompts between;
+      auto next = ShowMainWindow(between, true);
+      QVERIFY(next);
+      QVERIFY(next->searchPanel()->isHidden());
+      next->SaveWindowSettings();
+    }
+    if (written > 0) QSettings().setValue("searchPanel/width", written);
+    mainWindow = ShowMainWindow(prompts, true);
+    QVERIFY(mainWindow);
+    panel = mainWindow->searchPanel();
+    QVERIFY(panel->isHidden());
+    mainWindow->searchAction()->trigger();
+    QTRY_VERIFY(panel->isVisible());
+    const int expected = written > 0 ? panel->sizeHint().width() : width;
+    QTRY_COMPARE(panel->width(), expected);
+  }
+
+  // clang-format off
   void placeIsRemembered_data() {
     QTest::addColumn<int>("area");
     QTest::addColumn<bool>("visible");

@@ -1,9 +1,16 @@
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/main_window.h"
+#include "app/recent_boards_menu.h"
+#include "app/widget_prompts.h"
 #include "app/window_settings.h"
 #include "interaction/nail_detail_window.h"
 #include "interaction/picking.h"
@@ -136,7 +143,7 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(mainWindow->rightMouseBox()->isChecked());
     const QString path = QFileInfo(smallBoard).absoluteFilePath();
     QCOMPARE(mainWindow->RecentBoards(), QStringList{path});
-    QCOMPARE(mainWindow->recentMenu()->actions().first()->text(), path);
+    QCOMPARE(mainWindow->recentMenu()->actions().first()->text(), "&1 " + path);
     QCOMPARE(QSettings().value("window/lastFolder").toString(), QFileInfo(path).absolutePath());
   }
 
@@ -147,7 +154,7 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(QFile::remove(gone));
     emit mainWindow->recentMenu()->aboutToShow();
     const QList<QAction*> entries = mainWindow->recentMenu()->actions();
-    QCOMPARE(entries[0]->text(), QFileInfo(smallBoard).absoluteFilePath());
+    QCOMPARE(entries[0]->text(), "&1 " + QFileInfo(smallBoard).absoluteFilePath());
     QVERIFY(entries[0]->isEnabled());
     QVERIFY(!entries[1]->isEnabled());
     mainWindow->clearRecentAction()->trigger();
@@ -242,7 +249,7 @@ class WindowTest : public BoardWindowFixture {
     QLabel* panel = mainWindow->boardStatusBar()->findChild<QLabel*>();
     QVERIFY(panel->text() != text);
     QVERIFY(panel->text().endsWith(QChar(0x2026)));
-    QCOMPARE(panel->toolTip(), text);
+    QCOMPARE(panel->toolTip().remove('\n'), text);
     QVERIFY(mainWindow->boardStatusBar()->width() <= mainWindow->centralWidget()->width());
     // A new board starts with no status text from the last.
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
@@ -280,6 +287,154 @@ class WindowTest : public BoardWindowFixture {
     QVERIFY(!mainWindow->Loading());
   }
 
+  // clang-format off
+  void recentEntriesAreNumberedAndOpenTheirPath_data() {
+    QTest::addColumn<QStringList>("boards");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("plain paths") << QStringList{"/b/top.vz", "/b/sub/bottom.vz"}
+                                 << QStringList{"&1 /b/top.vz", "&2 /b/sub/bottom.vz"};
+    QTest::newRow("an ampersand") << QStringList{"/b/R&D/a.vz", "/b/&&/b&.vz"}
+                                  << QStringList{"&1 /b/R&&D/a.vz", "&2 /b/&&&&/b&&.vz"};
+    QTest::newRow("a percent sign") << QStringList{"/b/%1 %2.vz"}
+                                    << QStringList{"&1 /b/%1 %2.vz"};
+  }
+  // clang-format on
+
+  void recentEntriesAreNumberedAndOpenTheirPath() {
+    QFETCH(QStringList, boards);
+    QFETCH(QStringList, shown);
+    QMenu menu;
+    RecentBoardsMenu recent(&menu, nullptr);
+    recent.SetBoards(boards);
+    QSignalSpy opened(&recent, &RecentBoardsMenu::openRequested);
+    for (qsizetype i = 0; i < boards.size(); ++i) {
+      QAction* entry = menu.actions()[i];
+      QCOMPARE(entry->text(), shown[i]);
+      entry->setEnabled(true);
+      entry->trigger();
+      QCOMPARE(opened.takeFirst().first().toString(), boards[i]);
+    }
+    // The eighth entry of a full list is numbered too.
+    QStringList full;
+    for (int i = 1; i <= kMaxRecentBoards; ++i) full << QString("/b/%1.vz").arg(i);
+    recent.SetBoards(full);
+    QCOMPARE(menu.actions()[kMaxRecentBoards - 1]->text(), QString("&8 /b/8.vz"));
+  }
+
+  // clang-format off
+  void aLongTextsTooltipFitsTheScreenWhole_data() {
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<QString>("text");
+    const QString path = "/boards/" + QString(3000, 'x') + ".vz";
+    QString words;
+    for (int i = 0; i < 800; ++i) words += "word" + QString::number(i) + ' ';
+    const QString lines = "Saved to\n" + path;
+    QTest::newRow("status, a path")        << false << path;
+    QTest::newRow("status, words")         << false << words;
+    QTest::newRow("status, lines")         << false << lines;
+    QTest::newRow("nail window, a path")   << true  << path;
+    QTest::newRow("nail window, words")    << true  << words;
+  }
+  // clang-format on
+
+  void aLongTextsTooltipFitsTheScreenWhole() {
+    QFETCH(bool, inDialog);
+    QFETCH(QString, text);
+    NailDetailWindow window(Tpp());
+    QLabel* label = nullptr;
+    if (inDialog) {
+      window.Fill(NailDetail{"Nail:1", text, {}, {}});
+      label = window.netLabel;
+    } else {
+      mainWindow->SetStatusText(text);
+      label = mainWindow->boardStatusBar()->findChild<QLabel*>();
+    }
+    const QString tip = label->toolTip();
+    QVERIFY(tip.count('\n') > text.count('\n'));
+    QCOMPARE(QString(tip).remove('\n'), QString(text).remove('\n'));
+    const int available = label->screen()->availableGeometry().width();
+    const QFontMetrics metrics(QToolTip::font());
+    for (const QString& line : tip.split('\n')) {
+      QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= available, qPrintable(line));
+    }
+  }
+
+  // clang-format off
+  void theSaveChooserOffersTheNameAndAddsTheSuffix_data() {
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("typed");    // empty: the name offered is kept
+    QTest::addColumn<int>("nextTypes");   // how many filters further down the user picks
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the name offered")        << "board-top-U7.png" << ""         << 0 << "board-top-U7.png";
+    QTest::newRow("a name without suffix")   << "board-top-U7.png" << "view"     << 0 << "view.png";
+    QTest::newRow("then SVG picked")         << "board-top-U7.png" << "view"     << 1 << "view.svg";
+    QTest::newRow("then PDF picked")         << "board-top-U7.png" << "view"     << 2 << "view.pdf";
+    QTest::newRow("a suffix of its own")     << "board-top-U7.png" << "view.pdf" << 0 << "view.pdf";
+    QTest::newRow("an SVG offered")          << "board-bottom.svg" << "view"     << 0 << "view.svg";
+  }
+  // clang-format on
+
+  // The real chooser, answered as a user does: a name typed, a type picked, Save.
+  void theSaveChooserOffersTheNameAndAddsTheSuffix() {
+    QFETCH(QString, offered);
+    QFETCH(QString, typed);
+    QFETCH(int, nextTypes);
+    QFETCH(QString, chosen);
+    const QStringList filters = {"PNG picture (*.png)", "SVG drawing (*.svg)",
+                                 "PDF document (*.pdf)"};
+    QTemporaryDir folder;
+    WidgetPrompts widgetPrompts(mainWindow.get(), Tpp());
+    QString startedIn;
+    QString nameOffered;
+    QTimer::singleShot(0, mainWindow.get(), [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      const auto closeAnyway = qScopeGuard([&] {
+        if (dialog->isVisible()) dialog->reject();
+      });
+      startedIn = dialog->directory().absolutePath();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      QVERIFY(name && types);
+      nameOffered = name->text();
+      if (!typed.isEmpty()) name->setText(typed);
+      for (int i = 0; i < nextTypes; ++i) QTest::keyClick(types, Qt::Key_Down);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<QString> path =
+        widgetPrompts.ChooseSaveFile(filters, QDir(folder.path()).filePath(offered));
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QCOMPARE(nameOffered, offered);
+    QVERIFY(path);
+    QCOMPARE(*path, QDir(folder.path()).filePath(chosen));
+  }
+
+  // The nail window's Save..., asked through the window's prompts, starts beside the board.
+  void theNailListIsOfferedBesideTheBoard() {
+    QTemporaryDir folder;
+    const QString board = QDir(folder.path()).filePath("board.vz");
+    WidgetPrompts widgetPrompts(mainWindow.get(), Tpp());
+    widgetPrompts.SetBoardPath(board);
+    QString startedIn;
+    QString nameOffered;
+    QTimer::singleShot(0, mainWindow.get(), [&] {
+      auto* nailWindow = qobject_cast<NailDetailWindow*>(QApplication::activeModalWidget());
+      if (!nailWindow) return;
+      const auto closeAnyway = qScopeGuard([&] { nailWindow->reject(); });
+      QTimer::singleShot(0, nailWindow, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        startedIn = dialog->directory().absolutePath();
+        nameOffered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        dialog->reject();
+      });
+      nailWindow->saveButton->click();
+    });
+    widgetPrompts.ShowNailDetail(NailDetail{"Nail:1", "Net:+5V/A", {}, {}});
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QCOMPARE(nameOffered, QString("+5V_A.csv"));
+  }
+
   void aLongNetKeepsTheNailWindowOnTheScreen() {
     // A window system that frames its windows, as a desktop's does (the offscreen one frames
     // nothing).
@@ -302,7 +457,7 @@ class WindowTest : public BoardWindowFixture {
     const QRect frame = window.frameGeometry();
     QVERIFY(frame.left() >= available.left() && frame.right() <= available.right());
     QVERIFY(window.netLabel->geometry().right() < window.width());
-    QCOMPARE(window.netLabel->toolTip(), net);
+    QCOMPARE(window.netLabel->toolTip().remove('\n'), net);
     QVERIFY(window.netLabel->text().contains(QChar(0x2026)));
     // A short net afterwards is shown whole, without the last one's tooltip.
     window.Fill(NailDetail{"Nail:2", "Net:GND", {}, {}});

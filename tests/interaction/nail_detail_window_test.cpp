@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +80,53 @@ class FrmNailDetailTest : public QObject {
     // A folder that is not there: told, and nothing left behind.
     QVERIFY(!window.SaveList(dir.filePath("none/gnd.csv"), error));
     QVERIFY(error.contains("none/gnd.csv"));
+  }
+
+  // clang-format off
+  void saveOffersTheNetsNameInTheBoardsFolder_data() {
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("beside the board")   << "GND"   << "/boards/x" << "/boards/x/GND.csv";
+    QTest::newRow("a slash made safe")  << "+5V/A" << "/boards/x" << "/boards/x/+5V_A.csv";
+    QTest::newRow("no board folder")    << "GND"   << ""          << "GND.csv";
+  }
+  // clang-format on
+
+  void saveOffersTheNetsNameInTheBoardsFolder() {
+    QFETCH(QString, net);
+    QFETCH(QString, folder);
+    QFETCH(QString, offered);
+    NailDetailWindow window(15);
+    NailDetail detail = GroundDetail();
+    detail.netCaption = "Net:" + net;
+    window.Fill(detail);
+    window.SetFolder(folder);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("list.csv");
+    QList<QStringList> filters;
+    QStringList suggested;
+    window.SetSaveChooser([&](const QStringList& f, const QString& s) {
+      filters << f;
+      suggested << s;
+      return std::optional<QString>(chosen);
+    });
+    QSignalSpy saved(&window, &NailDetailWindow::listSaved);
+    window.saveButton->click();
+    QCOMPARE(suggested, QStringList{offered});
+    QCOMPARE(filters, QList<QStringList>{QStringList{"CSV (*.csv)"}});
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().first().toString(), chosen);
+    QVERIFY(QFile::exists(chosen));
+  }
+
+  void aCancelledSaveWritesNothing() {
+    NailDetailWindow window(15);
+    window.Fill(GroundDetail());
+    window.SetSaveChooser([](const QStringList&, const QString&) { return std::nullopt; });
+    QSignalSpy saved(&window, &NailDetailWindow::listSaved);
+    window.saveButton->click();
+    QCOMPARE(saved.size(), 0);
   }
 
   void buttonsLeaveCloseWhereItWas() {

@@ -47,6 +47,36 @@ class FrmFindTest : public QObject {
   }
 
   // clang-format off
+  void aClickedFieldTakesTypingAsTheKeyboardDoes_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("atTheEnd");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("$ clicked after it")     << "$"  << true  << "28";
+    QTest::newRow("$ clicked before it")    << "$"  << false << "28";
+    QTest::newRow("a name keeps its text")  << "12" << true  << "1228";
+  }
+  // clang-format on
+
+  // The mouse path: the click that gives the field the focus also places the caret.
+  void aClickedFieldTakesTypingAsTheKeyboardDoes() {
+    QFETCH(QString, shown);
+    QFETCH(bool, atTheEnd);
+    QFETCH(QString, typed);
+    FindDialog dialog(15);
+    for (QLineEdit* field : {dialog.firstField, dialog.secondField, dialog.thirdField})
+      field->setText(shown);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.firstField));
+    FindField* field = dialog.secondField;
+    const QPoint where(atTheEnd ? field->width() - 4 : 2, field->height() / 2);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, where);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    QTest::keyClicks(field, "28");
+    QCOMPARE(field->text(), typed);
+  }
+
+  // clang-format off
   void enterOnTheFocusedOkConfirms_data() {
     QTest::addColumn<int>("key");
     QTest::newRow("Return") << int(Qt::Key_Return);

@@ -11,6 +11,8 @@ class FakePrompts : public Prompts {
  public:
   std::optional<QString> fileToOpen;
   std::optional<QString> fileToSave;
+  QList<QStringList> saveFilters;
+  QStringList saveSuggestions;
   QStringList messages;
   QStringList inputAnswers;  // taken in order; empty string once used up
   QStringList inputPrompts;
@@ -22,7 +24,12 @@ class FakePrompts : public Prompts {
   std::vector<NailDetail> nailDetails;
 
   std::optional<QString> ChooseOpenFile(const QStringList&) override { return fileToOpen; }
-  std::optional<QString> ChooseSaveFile(const QStringList&) override { return fileToSave; }
+  std::optional<QString> ChooseSaveFile(const QStringList& filters,
+                                        const QString& suggestedPath) override {
+    saveFilters << filters;
+    saveSuggestions << suggestedPath;
+    return fileToSave;
+  }
   void ShowMessage(const QString& text, Icon) override { messages << text; }
   QString InputBox(const QString& prompt, const QString& title) override {
     inputPrompts << prompt;
