@@ -208,6 +208,33 @@ std::optional<FindMark> BoardSession::Mark() const {
   return mark;
 }
 
+QString BoardSession::FoundName() const {
+  const BoardModel& board = model_;
+  if (found_ && found_->top == board.showingTop && found_->index >= 0) {
+    const SideLists<true> side = board.Side(found_->top);
+    const auto i = static_cast<size_t>(found_->index);
+    switch (found_->kind) {
+      case FindTarget::Kind::Pin:
+        if (i < side.pins.size()) return PinKey(side.pins[i]);
+        break;
+      case FindTarget::Kind::Part:
+        if (i < side.parts.size()) return side.parts[i].name;
+        break;
+      case FindTarget::Kind::Nail:
+        if (i < side.nails.size()) return side.nails[i].nail;
+        break;
+    }
+  }
+  if (!board.netMarked) return {};
+  if (!board.hilitTopPins.empty()) return board.topPins[size_t(board.hilitTopPins[0])].net;
+  if (!board.hilitBottomPins.empty()) return board.bottomPins[size_t(board.hilitBottomPins[0])].net;
+  if (!board.hilitTopNails.empty()) return board.topNails[size_t(board.hilitTopNails[0])].netName;
+  if (!board.hilitBottomNails.empty()) {
+    return board.bottomNails[size_t(board.hilitBottomNails[0])].netName;
+  }
+  return {};
+}
+
 ShownView BoardSession::Shown(std::optional<QPoint> navigatorAt) {
   return ShownView{Model(), view_, showPartName_, navigatorAt, Mark()};
 }

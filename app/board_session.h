@@ -85,6 +85,10 @@ class BoardSession {
   std::optional<FindMark> Mark() const;
   void ForgetMark() { found_.reset(); }
 
+  // The name of what a find found and is still marked: the part, PART.NUMBER of a pin, the nail,
+  // or the net lit; empty when there is none.
+  QString FoundName() const;
+
   // What is on show, for export and print; navigatorAt as ShownView has it.
   ShownView Shown(std::optional<QPoint> navigatorAt);
 

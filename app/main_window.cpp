@@ -27,6 +27,7 @@
 #include "app/window_settings.h"
 #include "interaction/key_map.h"
 #include "interaction/picking.h"
+#include "interaction/suggested_file_name.h"
 #include "jet/file_names.h"
 #include "jet/jet_reader.h"
 #include "model/numbers.h"
@@ -398,6 +399,7 @@ void MainWindow::ShowLoadedBoard(LoadResult&& result) {
   sideLabel_->setText(SideCaption(true));
   setWindowTitle(result.path);
   boardPath_ = result.path;
+  ownPrompts_->SetBoardPath(boardPath_);
   // The board is centred on the canvas as it now stands: resizes before this are settled.
   resizeFrom_.reset();
   board_.Present(std::move(*result.board));
@@ -480,8 +482,12 @@ bool MainWindow::ExportViewTo(const QString& path) {
 
 void MainWindow::exportView() {
   if (!BoardLoaded()) return;
+  // Offered beside the board: its name, the side and what was found.
+  const QString name = SuggestedFileName(boardPath_, board_.Model().showingTop ? "top" : "bottom",
+                                         board_.FoundName(), "png");
   const std::optional<QString> path = prompts_->ChooseSaveFile(
-      {"PNG picture (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"});
+      {"PNG picture (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"},
+      QFileInfo(boardPath_).dir().filePath(name));
   if (path) ExportViewTo(*path);
 }
 

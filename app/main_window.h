@@ -25,6 +25,7 @@ namespace velmora {
 class AboutDialog;
 class MarkPulse;
 class StatusLine;
+class WidgetPrompts;
 class KeysWindow;
 class LoadProgress;
 class RecentBoardsMenu;
@@ -242,7 +243,7 @@ class MainWindow : public QMainWindow {
   // Made on first use and kept for the rest of the run.
   std::unique_ptr<KeysWindow> keysWindow_;
   std::unique_ptr<AboutDialog> aboutDialog_;
-  std::unique_ptr<Prompts> ownPrompts_;
+  std::unique_ptr<WidgetPrompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
   TwipsRect canvasRect_{120, 600, 8895, 6135};
   TwipsRect overviewRect_{1320, 720, 1815, 1455};

@@ -103,6 +103,18 @@ class ExportTest : public BoardWindowFixture {
     }
   }
 
+  // Export View offers a name beside the board: the board's, the side and what was found.
+  void exportOffersANameBesideTheBoard() {
+    Open();
+    prompts.inputAnswers = QStringList{"u1"};
+    mainWindow->findPartAction()->trigger();
+    prompts.fileToSave.reset();
+    mainWindow->exportViewAction()->trigger();
+    const QFileInfo board(smallBoard);
+    QCOMPARE(prompts.saveSuggestions.last(),
+             board.dir().filePath(board.completeBaseName() + "-top-U1.png"));
+  }
+
   // Export View through a link that leads to the board shown leaves the board as it was.
   void exportOverTheBoardShownIsRefused() {
     Open();
