@@ -17,6 +17,7 @@
 
 #include "app/about_dialog.h"
 #include "app/board_print.h"
+#include "app/board_tool_bar.h"
 #include "app/follow_find.h"
 #include "app/keys_window.h"
 #include "app/load_progress.h"
@@ -82,6 +83,8 @@ MainWindow::MainWindow(QWidget* parent)
   BuildCanvases();
   BuildMenus();
   BuildSearchPanel();
+  toolBar_ = new BoardToolBar(*this);
+  addToolBar(Qt::TopToolBarArea, toolBar_);
 
   // Never smaller than the controls' design.
   PlaceOnFirstRun(*this,
@@ -192,11 +195,12 @@ void MainWindow::BuildMenus() {
   connect(recent_, &RecentBoardsMenu::openRequested, this, &MainWindow::OpenBoardFile);
   connect(recent_, &RecentBoardsMenu::changed, this, &MainWindow::SaveWindowSettings);
   // Taking the board away; there is nothing to take before a load.
-  exportViewAction_ = entry(fileMenu_, "Export &View...", &MainWindow::exportView);
-  printAction_ = entry(fileMenu_, "&Print...", &MainWindow::printBoard);
+  exportViewAction_ =
+      entry(fileMenu_, "Export &View...", &MainWindow::exportView, Qt::CTRL | Qt::Key_E);
+  printAction_ = entry(fileMenu_, "&Print...", &MainWindow::printBoard, Qt::CTRL | Qt::Key_P);
   for (QAction* action : {exportViewAction_, printAction_}) action->setEnabled(false);
   fileMenu_->addSeparator();
-  exitAction_ = entry(fileMenu_, "E&xit", &MainWindow::exitProgram);
+  exitAction_ = entry(fileMenu_, "E&xit", &MainWindow::exitProgram, Qt::CTRL | Qt::Key_Q);
 
   // The command entries sit on the bar itself, act when clicked, and wait for a board.
   const auto command = [this, bar](const QString& caption, auto slot) {

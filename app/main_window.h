@@ -23,6 +23,7 @@
 namespace velmora {
 
 class AboutDialog;
+class BoardToolBar;
 class MarkPulse;
 class StatusLine;
 class WidgetPrompts;
@@ -126,6 +127,7 @@ class MainWindow : public QMainWindow {
   QAction* searchAction() const { return searchAction_; }
   QAction* dimOthersAction() const { return dimOthersAction_; }
   SearchPanel* searchPanel() const { return searchPanel_; }
+  BoardToolBar* toolBar() const { return toolBar_; }
 
   // Canvas mouse handlers; positions in twips, buttons 1 left, 2 right, 4 middle.
   void CanvasMouseDown(int button, float x, float y);
@@ -232,6 +234,7 @@ class MainWindow : public QMainWindow {
   QAction* searchAction_ = nullptr;
   QAction* dimOthersAction_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
+  BoardToolBar* toolBar_ = nullptr;
 
   double twipsPerPixel_;
   BoardSession board_;

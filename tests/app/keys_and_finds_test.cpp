@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/board_tool_bar.h"
 #include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
 #include "view/find_mark.h"
@@ -266,6 +267,51 @@ class KeysAndFindsTest : public BoardWindowFixture {
     mainWindow->CanvasMouseUp(1, 1, 1);
     QVERIFY(pixels(white) > 0);
     QCOMPARE(pixels(grey), 0);
+  }
+
+  // clang-format off
+  void toolbarActionsRunTheMenusCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("fit")      << "fit";
+    QTest::newRow("zoom in")  << "zoom in";
+    QTest::newRow("zoom out") << "zoom out";
+    QTest::newRow("turn")     << "turn";
+  }
+  // clang-format on
+
+  // From the same start, a toolbar button leaves the board as its menu entry does.
+  void toolbarActionsRunTheMenusCommands() {
+    QFETCH(QString, command);
+    const BoardToolBar& tools = *mainWindow->toolBar();
+    const QHash<QString, std::pair<QAction*, QAction*>> pairs = {
+        {"fit", {mainWindow->fitBoardAction(), tools.fitAction()}},
+        {"zoom in", {mainWindow->zoomInAction(), tools.zoomInAction()}},
+        {"zoom out", {mainWindow->zoomOutAction(), tools.zoomOutAction()}},
+        {"turn", {mainWindow->turnAction(), tools.turnAction()}},
+    };
+    const auto [menu, tool] = pairs.value(command);
+    QVERIFY(!tool->isEnabled());  // nothing to do before a board
+    const auto after = [this](QAction* action) {
+      // A zoom first, so that a fit has something to undo.
+      if (!OpenBoard(*mainWindow, smallBoard)) return QImage();
+      mainWindow->zoomInAction()->trigger();
+      action->trigger();
+      return mainWindow->view().canvas.Image();
+    };
+    const QImage byMenu = after(menu);
+    const QImage byTool = after(tool);
+    QVERIFY(!byMenu.isNull());
+    QCOMPARE(byTool, byMenu);
+    QVERIFY(tool->toolTip().endsWith(")"));
+  }
+
+  void theToolbarOpensAndSearchesAsTheMenusDo() {
+    prompts.fileToOpen = smallBoard;
+    mainWindow->toolBar()->openAction()->trigger();
+    QVERIFY(WaitForLoad(*mainWindow));
+    QCOMPARE(mainWindow->windowTitle(), smallBoard);
+    mainWindow->toolBar()->searchAction()->trigger();
+    QVERIFY(mainWindow->searchPanel()->isVisible());
   }
 
   void findingANetFitsWithoutTurning() {
