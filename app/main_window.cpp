@@ -587,8 +587,16 @@ void MainWindow::CanvasMouseUp(int button, float x, float y) {
     statusLine_->Show(*outcome.status, false, outcome.statusSide);
   }
   if (!outcome.nailDetail) return;
-  prompts_->ShowNailDetail(*outcome.nailDetail);
+  const std::optional<std::size_t> chosen = prompts_->ShowNailDetail(*outcome.nailDetail);
   board_.RedrawBoard();
+  if (chosen && *chosen < outcome.nailDetail->rows.size()) {
+    // A line of the net's list: found as the search panel finds it.
+    const NailDetailRow& row = outcome.nailDetail->rows[*chosen];
+    SearchEntry entry;
+    entry.kind = row.kind == "pin" ? SearchEntry::Kind::Pin : SearchEntry::Kind::Nail;
+    entry.name = row.name;
+    ApplyFindOutcome(GoToEntry(board_.Model(), entry));
+  }
 }
 
 void MainWindow::CanvasDoubleClick() {

@@ -108,7 +108,7 @@ std::array<QString, 3> WidgetPrompts::FindFields(const QString& caption, const Q
   return dialog.Fields();
 }
 
-void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
+std::optional<std::size_t> WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
   if (!nailDetailWindow_) {
     nailDetailWindow_ = std::make_unique<NailDetailWindow>(twipsPerPixel_, owner_);
     QObject::connect(nailDetailWindow_.get(), &NailDetailWindow::listSaved, owner_,
@@ -125,6 +125,7 @@ void WidgetPrompts::ShowNailDetail(const NailDetail& detail) {
                                                     : QFileInfo(boardPath_).absolutePath());
   nailDetailWindow_->Fill(detail);
   nailDetailWindow_->exec();
+  return nailDetailWindow_->Chosen();
 }
 
 }  // namespace velmora

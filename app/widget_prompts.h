@@ -29,7 +29,7 @@ class WidgetPrompts : public Prompts {
   QString InputBox(const QString& prompt, const QString& title) override;
   std::array<QString, 3> FindFields(const QString& caption, const QString& prompt,
                                     const QString& initialText) override;
-  void ShowNailDetail(const NailDetail& detail) override;
+  std::optional<std::size_t> ShowNailDetail(const NailDetail& detail) override;
 
  private:
   std::optional<QString> ChooseSaveFileOver(QWidget* parent, const QStringList& filters,

@@ -18,9 +18,22 @@ NailDetailWindow::NailDetailWindow(double twipsPerPixel, QWidget* parent)
   Place(nailLabel, 120, 120, 1095, 255);
   netLabel = new QLabel("Label2", this);
   Place(netLabel, 1440, 120, 2055, 255);
+  filterField = new QLineEdit(this);
+  filterField->setPlaceholderText("Filter");
+  filterField->setClearButtonEnabled(true);
+  Place(filterField, 120, 480, 3615, 315);
   detailList = new QListWidget(this);
   detailList->setSortingEnabled(false);
-  Place(detailList, 120, 600, 3615, 4155);
+  Place(detailList, 120, 840, 3615, 3915);
+  connect(filterField, &QLineEdit::textChanged, this, &NailDetailWindow::ApplyFilter);
+  // Going to a line closes the window; the board then shows what it names.
+  const auto goTo = [this](QListWidgetItem* item) {
+    chosen_ = static_cast<std::size_t>(detailList->row(item));
+    accept();
+  };
+  // Activation is Enter, and a click or a double click as the style has it: a double click always.
+  connect(detailList, &QListWidget::itemActivated, this, goTo);
+  connect(detailList, &QListWidget::itemDoubleClicked, this, goTo);
   closeButton = new QPushButton("&Close", this);
   Place(closeButton, 720, 4920, 2055, 495);
   // Default button: Enter presses it. Esc rejects the dialog, which closes it the same way.
@@ -56,6 +69,16 @@ void NailDetailWindow::Fill(const NailDetail& detail) {
   detailList->clear();
   detailList->addItems(detail.lines);
   detail_ = detail;
+  chosen_.reset();
+  filterField->clear();
+}
+
+void NailDetailWindow::ApplyFilter(const QString& text) {
+  const QString wanted = text.trimmed();
+  for (int row = 0; row < detailList->count(); ++row) {
+    QListWidgetItem* item = detailList->item(row);
+    item->setHidden(!wanted.isEmpty() && !item->text().contains(wanted, Qt::CaseInsensitive));
+  }
 }
 
 void NailDetailWindow::CopyList(QClipboard& clipboard) const {

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
@@ -20,11 +21,16 @@ class NailDetailWindow : public FixedDialog {
  public:
   explicit NailDetailWindow(double twipsPerPixel, QWidget* parent = nullptr);
 
-  // Replaces both captions and the whole list.
+  // Replaces both captions and the whole list, and empties the filter.
   void Fill(const NailDetail& detail);
+  // The row of the detail the user went to (double click or Enter on a line), which closed the
+  // window; none when it was closed otherwise.
+  std::optional<std::size_t> Chosen() const { return chosen_; }
 
   QLabel* nailLabel = nullptr;
   QLabel* netLabel = nullptr;
+  // Shows only the lines holding its text, letter case aside.
+  QLineEdit* filterField = nullptr;
   QListWidget* detailList = nullptr;
   QPushButton* closeButton = nullptr;
 
@@ -56,7 +62,9 @@ class NailDetailWindow : public FixedDialog {
 
  private:
   void BuildCopyAndSave();
+  void ApplyFilter(const QString& text);
   NailDetail detail_;
+  std::optional<std::size_t> chosen_;
   SaveChooser chooseSaveFile_;
   QString folder_;
 };

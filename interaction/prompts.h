@@ -40,8 +40,9 @@ class Prompts {
   virtual std::array<QString, 3> FindFields(const QString& caption, const QString& prompt,
                                             const QString& initialText) = 0;
 
-  // The nail detail window, modal; returns when the user closed it.
-  virtual void ShowNailDetail(const NailDetail& detail) = 0;
+  // The nail detail window, modal; returns when the user closed it, with the row of the list the
+  // user chose to go to (double click or Enter on it), if any.
+  virtual std::optional<std::size_t> ShowNailDetail(const NailDetail& detail) = 0;
 };
 
 }  // namespace velmora

@@ -18,7 +18,7 @@ class AnsweringPrompts final : public Prompts {
                                     const QString& initialText) override {
     return {name_, initialText, initialText};
   }
-  void ShowNailDetail(const NailDetail&) override {}
+  std::optional<std::size_t> ShowNailDetail(const NailDetail&) override { return {}; }
 
  private:
   QString name_;

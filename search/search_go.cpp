@@ -18,7 +18,7 @@ class EntryPrompts : public Prompts {
   std::array<QString, 3> FindFields(const QString&, const QString&, const QString&) override {
     return fields;
   }
-  void ShowNailDetail(const NailDetail&) override {}
+  std::optional<std::size_t> ShowNailDetail(const NailDetail&) override { return {}; }
 };
 
 // True when the seed's find, given name, compares it unchanged.

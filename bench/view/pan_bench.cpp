@@ -35,7 +35,7 @@ class NetAnswer : public Prompts {
   std::array<QString, 3> FindFields(const QString&, const QString&, const QString&) override {
     return {};
   }
-  void ShowNailDetail(const NailDetail&) override {}
+  std::optional<std::size_t> ShowNailDetail(const NailDetail&) override { return {}; }
 
  private:
   QString net_;

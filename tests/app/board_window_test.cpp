@@ -368,6 +368,22 @@ class BoardWindowTest : public BoardWindowFixture {
     QCOMPARE(detail.lines, (QStringList{"U1.1", "J1.1", "J1.1", "R7.2", "1", "3"}));
   }
 
+  // Going to a line of the net's list finds what it names, turning the board to its side.
+  void aLineOfTheNetsListIsFound() {
+    QVERIFY(OpenBoard(*mainWindow, smallBoard));
+    ZoomUntilPinsAreLarge();
+    mainWindow->rightMouseBox()->setChecked(true);
+    const QPoint at = CentreOn(7.5, 2);  // nail 3 (GND), on the bottom
+    mainWindow->turnAction()->trigger();
+    prompts.nailDetailChoice = 0;  // U1.1, a pin of the top side
+    QTest::mouseClick(mainWindow->canvas(), Qt::RightButton, {}, at);
+    QCOMPARE(prompts.nailDetails.size(), size_t{1});
+    QVERIFY(model().showingTop);
+    QCOMPARE(model().hilitTopPins, std::vector<ListIndex>{0});
+    QVERIFY2(mainWindow->StatusText().startsWith("Part:U1"), qPrintable(mainWindow->StatusText()));
+    QCOMPARE(model().scale, model().findScale);
+  }
+
   void doubleClickZoomsAboutThePointer() {
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const int scale = model().scale;

@@ -41,10 +41,55 @@ const QStringList kGroundCsv = {"net,kind,name,side",    "GND,pin,U1.1,top",
 }  // namespace
 
 // Taking the nail detail's list away: the clipboard and a CSV file.
-class FrmNailDetailTest : public QObject {
+class NailDetailWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // clang-format off
+  void theFilterShowsTheLinesHoldingItsText_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("nothing typed") << "" << QStringList{"U1.1", "R,7.2", "U1.1", "12", "4\"0"};
+    QTest::newRow("a part")        << "u1" << QStringList{"U1.1", "U1.1"};
+    QTest::newRow("blanks aside")  << " r,7 " << QStringList{"R,7.2"};
+    QTest::newRow("no line")       << "zz" << QStringList{};
+  }
+  // clang-format on
+
+  void theFilterShowsTheLinesHoldingItsText() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    NailDetailWindow window(15);
+    window.Fill(GroundDetail());
+    window.filterField->setText(filter);
+    QStringList visible;
+    for (int i = 0; i < window.detailList->count(); ++i) {
+      if (!window.detailList->item(i)->isHidden()) visible << window.detailList->item(i)->text();
+    }
+    QCOMPARE(visible, shown);
+    // The next showing starts unfiltered.
+    window.Fill(GroundDetail());
+    QVERIFY(window.filterField->text().isEmpty());
+    QCOMPARE(window.detailList->item(1)->isHidden(), false);
+  }
+
+  // A double click on a line closes the window and says which row the user went to.
+  void aDoubleClickedLineIsChosen() {
+    NailDetailWindow window(15);
+    window.Fill(GroundDetail());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.filterField->setText("4");
+    QListWidgetItem* nail = window.detailList->item(4);
+    const QRect place = window.detailList->visualItemRect(nail);
+    // As a mouse sends it: a click, then the second press as a double click.
+    QTest::mouseClick(window.detailList->viewport(), Qt::LeftButton, {}, place.center());
+    QTest::mouseDClick(window.detailList->viewport(), Qt::LeftButton, {}, place.center());
+    QCOMPARE(window.Chosen(), std::optional<std::size_t>(4));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+  }
+
   void copyPutsTheLinesAndTheCsvOnTheClipboard() {
     NailDetailWindow window(15);
     window.Fill(GroundDetail());
@@ -140,5 +185,5 @@ class FrmNailDetailTest : public QObject {
   }
 };
 
-QTEST_MAIN(FrmNailDetailTest)
+QTEST_MAIN(NailDetailWindowTest)
 #include "nail_detail_window_test.moc"

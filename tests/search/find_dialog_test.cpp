@@ -5,7 +5,7 @@
 
 using namespace velmora;
 
-class FrmFindTest : public QObject {
+class FindDialogTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -125,5 +125,5 @@ class FrmFindTest : public QObject {
   }
 };
 
-QTEST_MAIN(FrmFindTest)
+QTEST_MAIN(FindDialogTest)
 #include "find_dialog_test.moc"

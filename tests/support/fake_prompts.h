@@ -43,7 +43,11 @@ class FakePrompts : public Prompts {
     findInitialTexts << initialText;
     return findAnswer;
   }
-  void ShowNailDetail(const NailDetail& detail) override { nailDetails.push_back(detail); }
+  std::optional<std::size_t> ShowNailDetail(const NailDetail& detail) override {
+    nailDetails.push_back(detail);
+    return nailDetailChoice;
+  }
+  std::optional<std::size_t> nailDetailChoice;  // the row the user goes to
 };
 
 }  // namespace velmora::test
