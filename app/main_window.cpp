@@ -592,10 +592,12 @@ void MainWindow::CanvasMouseUp(int button, float x, float y) {
   if (chosen && *chosen < outcome.nailDetail->rows.size()) {
     // A line of the net's list: found as the search panel finds it.
     const NailDetailRow& row = outcome.nailDetail->rows[*chosen];
-    SearchEntry entry;
-    entry.kind = row.kind == "pin" ? SearchEntry::Kind::Pin : SearchEntry::Kind::Nail;
-    entry.name = row.name;
-    ApplyFindOutcome(GoToEntry(board_.Model(), entry));
+    if (const std::optional<QString> name = FindableName(board_.Model(), row)) {
+      SearchEntry entry;
+      entry.kind = row.kind == "pin" ? SearchEntry::Kind::Pin : SearchEntry::Kind::Nail;
+      entry.name = *name;
+      ApplyFindOutcome(GoToEntry(board_.Model(), entry));
+    }
   }
 }
 

@@ -29,6 +29,17 @@ std::optional<NailDetail> CollectNailDetail(const BoardModel& model) {
   return detail;
 }
 
+std::optional<QString> FindableName(const BoardModel& model, const NailDetailRow& row) {
+  const bool top = row.side == "top";
+  if (row.kind == "nail") return row.name;
+  for (const PinRecord& pin : top ? model.topPins : model.bottomPins) {
+    if (pin.net == row.net && pin.part + "." + pin.name == row.name) {
+      return pin.part + "." + QString::number(pin.pin);
+    }
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 QString CsvField(const QString& field) {

@@ -36,4 +36,8 @@ QString NailDetailCsv(const NailDetail& detail);
 // nullopt when no nail of the side shown is listed as picked.
 std::optional<NailDetail> CollectNailDetail(const BoardModel& model);
 
+// The name a find knows the row's record by: a pin's PART.NUMBER (the list shows its
+// PART.PINNAME), a nail's name; nullopt when no record of the row's side and net matches.
+std::optional<QString> FindableName(const BoardModel& model, const NailDetailRow& row);
+
 }  // namespace velmora

@@ -90,6 +90,18 @@ class NailDetailWindowTest : public QObject {
     QCOMPARE(window.result(), int(QDialog::Accepted));
   }
 
+  // A line shows a pin as PART.PINNAME; a find knows it by PART.NUMBER.
+  void aLineIsFoundByTheNameAFindKnows() {
+    BoardModel model;
+    PinRecord named = PinAt(1, 1, "U7", "VCC", "P5");
+    named.pin = 3;
+    model.topPins = {PinAt(0, 0, "U7", "VCC", "OTHER"), named};
+    model.bottomNails = {NailAt(2, 2, "40", "P5")};
+    QCOMPARE(FindableName(model, {"P5", "pin", "U7.VCC", "top"}), std::optional<QString>("U7.3"));
+    QCOMPARE(FindableName(model, {"P5", "nail", "40", "bottom"}), std::optional<QString>("40"));
+    QCOMPARE(FindableName(model, {"P5", "pin", "U7.VCC", "bottom"}), std::nullopt);
+  }
+
   void copyPutsTheLinesAndTheCsvOnTheClipboard() {
     NailDetailWindow window(15);
     window.Fill(GroundDetail());
