@@ -48,16 +48,28 @@ void BoardCanvas::paintEvent(QPaintEvent* event) {
   if (overlay_) overlay_(painter);
 }
 
+namespace {
+
+int Code(Qt::MouseButtons buttons) { return static_cast<int>(buttons & 7); }
+
+}  // namespace
+
 void BoardCanvas::mousePressEvent(QMouseEvent* event) {
-  emit mousePressed(event->button(), event->modifiers(), ToTwips(event->position()));
+  const QPointF at = ToTwips(event->position());
+  emit mousePressed(event->button(), event->modifiers(), at);
+  emit pressedAt(Code(event->button()), ToSingle(at.x()), ToSingle(at.y()));
 }
 
 void BoardCanvas::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved(event->buttons(), event->modifiers(), ToTwips(event->position()));
+  const QPointF at = ToTwips(event->position());
+  emit mouseMoved(event->buttons(), event->modifiers(), at);
+  emit movedAt(Code(event->buttons()), ToSingle(at.x()), ToSingle(at.y()));
 }
 
 void BoardCanvas::mouseReleaseEvent(QMouseEvent* event) {
-  emit mouseReleased(event->button(), event->modifiers(), ToTwips(event->position()));
+  const QPointF at = ToTwips(event->position());
+  emit mouseReleased(event->button(), event->modifiers(), at);
+  emit releasedAt(Code(event->button()), ToSingle(at.x()), ToSingle(at.y()));
 }
 
 void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -65,7 +77,9 @@ void BoardCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void BoardCanvas::wheelEvent(QWheelEvent* event) {
-  emit wheelTurned(event->angleDelta(), ToTwips(event->position()));
+  const QPointF at = ToTwips(event->position());
+  emit wheelTurned(event->angleDelta(), at);
+  emit wheeledAt(event->angleDelta().y(), ToSingle(at.x()), ToSingle(at.y()));
   event->accept();
 }
 

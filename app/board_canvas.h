@@ -39,6 +39,12 @@ class BoardCanvas : public QWidget {
   void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
   void mouseDoubleClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF twips);
   void wheelTurned(QPoint angleDelta, QPointF twips);
+  // The same in the board's own terms: buttons 1 left, 2 right, 4 middle, positions in twips as
+  // single-precision values, the wheel's vertical delta.
+  void pressedAt(int button, float x, float y);
+  void movedAt(int buttons, float x, float y);
+  void releasedAt(int button, float x, float y);
+  void wheeledAt(int angleDelta, float x, float y);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

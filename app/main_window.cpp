@@ -18,6 +18,7 @@
 #include "app/about_dialog.h"
 #include "app/board_print.h"
 #include "app/board_tool_bar.h"
+#include "app/client_layout.h"
 #include "app/follow_find.h"
 #include "app/keys_window.h"
 #include "app/load_progress.h"
@@ -39,16 +40,6 @@ namespace velmora {
 
 namespace {
 
-// The smallest client area the window opens with, in twips: the controls' design.
-constexpr float kClientWidth = 9240;
-constexpr float kClientHeight = 7260;
-// The window's height counts its title and menu bars on top of the client area, which the
-// canvas's bottom allowance takes into account.
-constexpr float kFrameAllowanceHeight = 500;
-// The logo at the top right, in twips.
-constexpr float kLogoLeft = 6480;
-constexpr float kLogoWidth = 3900;
-constexpr float kLogoHeight = 555;
 // A frame's time: a drag of the window's edge redraws at most this often.
 constexpr int kResizeRedrawMs = 16;
 
@@ -71,6 +62,7 @@ double ScreenTwipsPerPixel() {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       twipsPerPixel_(ScreenTwipsPerPixel()),
+      layout_(twipsPerPixel_),
       board_(twipsPerPixel_, [this] { RefreshCanvases(); }) {
   logo_ = QImage(":/velmora/logo.png");
 
@@ -87,8 +79,7 @@ MainWindow::MainWindow(QWidget* parent)
   addToolBar(Qt::TopToolBarArea, toolBar_);
 
   // Never smaller than the controls' design.
-  PlaceOnFirstRun(*this,
-                  QSize(Px(kClientWidth), Px(kClientHeight) + menuBar()->sizeHint().height()));
+  PlaceOnFirstRun(*this, layout_.DesignSize() + QSize(0, menuBar()->sizeHint().height()));
 
   ownPrompts_ = std::make_unique<WidgetPrompts>(
       this, twipsPerPixel_, [this](const QString& text) { statusLine_->Show(text); });
@@ -111,22 +102,22 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::BuildControls() {
   showPartNamesBox_ = new QCheckBox("&Show part Name", client_);
-  PlaceTwips(showPartNamesBox_, {120, 0, 1695, 255});
+  layout_.Place(showPartNamesBox_, {120, 0, 1695, 255});
   rightMouseBox_ = new QCheckBox("&Enable Right Mouse Function", client_);
-  PlaceTwips(rightMouseBox_, {120, 360, 2655, 195});
+  layout_.Place(rightMouseBox_, {120, 360, 2655, 195});
   connect(showPartNamesBox_, &QCheckBox::toggled, this,
           [this](bool show) { board_.SetShowPartName(show); });
   connect(showPartNamesBox_, &QCheckBox::clicked, this, &MainWindow::applyPartNames);
   connect(rightMouseBox_, &QCheckBox::clicked, this, &MainWindow::focusCanvas);
 
   viewLabel_ = CaptionLabel("View", 9.75, QColor(0, 0, 0), client_);
-  PlaceTwips(viewLabel_, {3360, 120, 615, 255});
+  layout_.Place(viewLabel_, {3360, 120, 615, 255});
   sideLabel_ = CaptionLabel("No image", 12, QColor(0, 0, 255), client_);
-  PlaceTwips(sideLabel_, {4080, 120, 1215, 375});
+  layout_.Place(sideLabel_, {4080, 120, 1215, 375});
   logoLabel_ = new QLabel(client_);
   logoLabel_->setPixmap(QPixmap::fromImage(logo_));
   logoLabel_->setScaledContents(true);
-  PlaceLogo(kClientWidth);
+  layout_.PlaceLogo(logoLabel_, ClientLayout::kDesignWidth);
 
   statusBar_ = new QStatusBar(client_);
   statusLine_ = new StatusLine(statusBar_);
@@ -134,14 +125,14 @@ void MainWindow::BuildControls() {
   statusBar_->addWidget(statusLine_, 1);
   loadProgress_ = new LoadProgress(loadJob_, this, statusBar_);
   statusBar_->addPermanentWidget(loadProgress_);
-  PlaceTwips(statusBar_, statusBarRect_);
+  layout_.Place(statusBar_, layout_.StatusBar());
 }
 
 void MainWindow::BuildCanvases() {
   canvas_ = new BoardCanvas(board_.View().canvas, client_);
   canvas_->SetTwipsPerPixel(twipsPerPixel_);
   canvas_->setFocusPolicy(Qt::StrongFocus);
-  canvas_->SetTwipsGeometry(canvasRect_);
+  canvas_->SetTwipsGeometry(layout_.Canvas());
   canvas_->setMouseTracking(true);
   canvas_->SetOverlay([this](QPainter& painter) {
     if (const std::optional<FindMark> mark = board_.Mark()) {
@@ -151,32 +142,19 @@ void MainWindow::BuildCanvases() {
   overview_ = new BoardCanvas(board_.View().overview, client_);
   overview_->SetTwipsPerPixel(twipsPerPixel_);
   overview_->setToolTip("Press \"F3\" to show or hide it ");
-  overview_->SetTwipsGeometry(overviewRect_);
+  overview_->SetTwipsGeometry(layout_.Overview());
   overview_->hide();
   // The canvas comes first in the tab order, then the two options.
   setTabOrder(canvas_, showPartNamesBox_);
   setTabOrder(showPartNamesBox_, rightMouseBox_);
 
-  const auto code = [](Qt::MouseButtons buttons) { return static_cast<int>(buttons & 7); };
-  connect(canvas_, &BoardCanvas::mousePressed, this,
-          [this, code](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
-            CanvasMouseDown(code(button), ToSingle(at.x()), ToSingle(at.y()));
-          });
-  connect(canvas_, &BoardCanvas::mouseMoved, this,
-          [this, code](Qt::MouseButtons buttons, Qt::KeyboardModifiers, QPointF at) {
-            CanvasMouseMove(code(buttons), ToSingle(at.x()), ToSingle(at.y()));
-          });
-  connect(canvas_, &BoardCanvas::mouseReleased, this,
-          [this, code](Qt::MouseButton button, Qt::KeyboardModifiers, QPointF at) {
-            CanvasMouseUp(code(button), ToSingle(at.x()), ToSingle(at.y()));
-          });
+  connect(canvas_, &BoardCanvas::pressedAt, this, &MainWindow::CanvasMouseDown);
+  connect(canvas_, &BoardCanvas::movedAt, this, &MainWindow::CanvasMouseMove);
+  connect(canvas_, &BoardCanvas::releasedAt, this, &MainWindow::CanvasMouseUp);
   // Qt reports a double click as press, release, double-click, release: the double-click
   // stands in for the second press, and the release after it redraws.
-  connect(canvas_, &BoardCanvas::mouseDoubleClicked, this,
-          [this](Qt::MouseButton, Qt::KeyboardModifiers, QPointF) { CanvasDoubleClick(); });
-  connect(canvas_, &BoardCanvas::wheelTurned, this, [this](QPoint delta, QPointF at) {
-    CanvasWheel(delta.y(), ToSingle(at.x()), ToSingle(at.y()));
-  });
+  connect(canvas_, &BoardCanvas::mouseDoubleClicked, this, &MainWindow::CanvasDoubleClick);
+  connect(canvas_, &BoardCanvas::wheeledAt, this, &MainWindow::CanvasWheel);
   canvas_->raise();
   overview_->raise();
 }
@@ -256,19 +234,6 @@ void MainWindow::SetLoadProgressDelay(int milliseconds) { loadProgress_->SetDela
 
 QPushButton* MainWindow::cancelLoadButton() const { return loadProgress_->cancelButton(); }
 
-int MainWindow::Px(float twips) const {
-  return static_cast<int>(RoundHalfEven(twips / twipsPerPixel_));
-}
-
-void MainWindow::PlaceTwips(QWidget* widget, const TwipsRect& rect) {
-  QSize size(Px(rect.width), Px(rect.height));
-  // Captions are never cut off: our fonts are wider than the ones the layout was drawn for.
-  if (qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)) {
-    if (widget != logoLabel_) size = size.expandedTo(widget->sizeHint());
-  }
-  widget->setGeometry(QRect(QPoint(Px(rect.left), Px(rect.top)), size));
-}
-
 QString MainWindow::StatusText() const { return statusLine_->WholeText(); }
 
 void MainWindow::SetStatusText(const QString& text) { statusLine_->Show(text); }
@@ -300,17 +265,10 @@ void MainWindow::EnableAllControls() {
 void MainWindow::LayOutControls() {
   if (!resizeFrom_)
     resizeFrom_ = QSizeF(board_.View().canvas.Width(), board_.View().canvas.Height());
-  const float formWidth = ToSingle(client_->width() * twipsPerPixel_);
-  const float formHeight = ToSingle(client_->height() * twipsPerPixel_ + kFrameAllowanceHeight);
-  LayOutCanvas(formWidth, formHeight, statusBarRect_.height, canvasRect_);
-  canvas_->SetTwipsGeometry(canvasRect_);
-  // The status bar keeps to the bottom edge at full width, as a docked bar does.
-  statusBarRect_.top = ToSingle(client_->height() * twipsPerPixel_) - statusBarRect_.height;
-  statusBarRect_.width = formWidth;
-  PlaceTwips(statusBar_, statusBarRect_);
-  PlaceLogo(formWidth);
-  if (PlaceNavigator(canvasRect_, overviewRect_)) {
-    overview_->SetTwipsGeometry(overviewRect_);
+  const bool overviewPlacedNow = layout_.LayOut(client_->size(), statusBar_, logoLabel_);
+  canvas_->SetTwipsGeometry(layout_.Canvas());
+  if (overviewPlacedNow) {
+    overview_->SetTwipsGeometry(layout_.Overview());
     DrawLogo(board_.View().canvas, logo_);
     canvas_->update();
   }
@@ -332,12 +290,6 @@ void MainWindow::ApplyResize() {
     DrawLogo(board_.View().canvas, logo_);
     canvas_->update();
   }
-}
-
-void MainWindow::PlaceLogo(float formWidth) {
-  // Kept inside the window's right edge, never further left than the side label's end.
-  const float left = std::max(5340.0f, std::min(kLogoLeft, formWidth - kLogoWidth));
-  PlaceTwips(logoLabel_, {left, 0, kLogoWidth, kLogoHeight});
 }
 
 void MainWindow::SaveWindowSettings() {
@@ -470,8 +422,10 @@ ShownView MainWindow::ShownNow() {
   if (!overview_->isVisible()) return board_.Shown(std::nullopt);
   // Both canvases are drawn at device pixels.
   const double ratio = canvas_->devicePixelRatioF();
-  return board_.Shown(QPoint(qRound(Px(overviewRect_.left - canvasRect_.left) * ratio),
-                             qRound(Px(overviewRect_.top - canvasRect_.top) * ratio)));
+  const TwipsRect& canvas = layout_.Canvas();
+  const TwipsRect& overview = layout_.Overview();
+  return board_.Shown(QPoint(qRound(layout_.Px(overview.left - canvas.left) * ratio),
+                             qRound(layout_.Px(overview.top - canvas.top) * ratio)));
 }
 
 bool MainWindow::ExportViewTo(const QString& path) {

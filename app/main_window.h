@@ -16,6 +16,7 @@
 
 #include "app/board_canvas.h"
 #include "app/board_session.h"
+#include "app/client_layout.h"
 #include "interaction/prompts.h"
 #include "model/board_load_job.h"
 #include "search/search_panel.h"
@@ -93,8 +94,8 @@ class MainWindow : public QMainWindow {
   void TurnOver();
 
   // Geometry of the canvas and the overview, in twips.
-  const TwipsRect& canvasRect() const { return canvasRect_; }
-  const TwipsRect& overviewRect() const { return overviewRect_; }
+  const TwipsRect& canvasRect() const { return layout_.Canvas(); }
+  const TwipsRect& overviewRect() const { return layout_.Overview(); }
 
   // Controls; tests drive them through these.
   BoardCanvas* canvas() const { return canvas_; }
@@ -190,11 +191,8 @@ class MainWindow : public QMainWindow {
   void BuildCanvases();
   void BuildMenus();
   void BuildSearchPanel();
-  int Px(float twips) const;
-  void PlaceTwips(QWidget* widget, const TwipsRect& rect);
   void RefreshCanvases();
   void ApplyFindOutcome(const FindOutcome& outcome);
-  void PlaceLogo(float formWidth);
   void ShowSide();
   void ShowLoadedBoard(LoadResult&& result);
   // Every command starts here: what the command before left for one command only goes.
@@ -237,6 +235,7 @@ class MainWindow : public QMainWindow {
   BoardToolBar* toolBar_ = nullptr;
 
   double twipsPerPixel_;
+  ClientLayout layout_;
   BoardSession board_;
   quint64 loads_ = 0;  // boards presented so far
   QString boardPath_;  // the board shown, which nothing the window writes may replace
@@ -248,9 +247,6 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<AboutDialog> aboutDialog_;
   std::unique_ptr<WidgetPrompts> ownPrompts_;
   Prompts* prompts_ = nullptr;
-  TwipsRect canvasRect_{120, 600, 8895, 6135};
-  TwipsRect overviewRect_{1320, 720, 1815, 1455};
-  TwipsRect statusBarRect_{0, 6885, 9240, 375};
 
   QTimer resizeTimer_;
   MarkPulse* pulse_ = nullptr;
