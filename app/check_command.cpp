@@ -1,11 +1,8 @@
 #include "app/check_command.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <new>
 
 #include "checks/board_checks.h"

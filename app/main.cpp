@@ -76,10 +76,8 @@ int main(int argc, char** argv) {
   }
 
   // Checked before the window system is reached, so bad usage is told even without a display.
-  // After "--" a name is a file even when it starts with a dash.
-  QStringList files = arguments;
-  if (files.value(0) == "--") files.removeFirst();
-  const QString bad = velmora::BadWindowArguments(arguments);
+  QString path;
+  const QString bad = velmora::BadWindowArguments(arguments, &path);
   if (!bad.isEmpty()) {
     err << "velmora: " << bad << "\n" << velmora::UsageText();
     return 2;
@@ -89,9 +87,8 @@ int main(int argc, char** argv) {
 
   velmora::MainWindow window;
   window.show();
-  if (!files.isEmpty()) {
+  if (!path.isEmpty()) {
     // Once the window is laid out, the file opens as File > Open would open it.
-    const QString path = files.front();
     QTimer::singleShot(0, &window, [&window, path] { window.OpenBoardFile(path); });
   }
   return app.exec();

@@ -89,7 +89,7 @@ QString UsageText() {
 
 QString VersionText() { return QStringLiteral(VELMORA_TITLE " " VELMORA_VERSION); }
 
-QString BadWindowArguments(const QStringList& arguments) {
+QString BadWindowArguments(const QStringList& arguments, QString* file) {
   QStringList files = arguments;
   if (files.value(0) == "--") {
     files.removeFirst();
@@ -103,6 +103,7 @@ QString BadWindowArguments(const QStringList& arguments) {
     }
   }
   if (files.size() > 1) return "one board FILE at most, not " + QString::number(files.size());
+  if (file) *file = files.value(0);
   return {};
 }
 

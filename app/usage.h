@@ -35,7 +35,8 @@ QString UsageText();
 QString VersionText();
 
 // What is wrong with the arguments of a start of the window ("velmora [FILE]"), in a few words
-// naming the culprit, or an empty text when nothing is.
-QString BadWindowArguments(const QStringList& arguments);
+// naming the culprit, or an empty text when nothing is; then file, when given, is the board
+// named (after "--" a name is a file even when it starts with a dash), or empty.
+QString BadWindowArguments(const QStringList& arguments, QString* file = nullptr);
 
 }  // namespace velmora

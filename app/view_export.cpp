@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <cerrno>
-#include <cstring>
 
 #include "jet/file_names.h"
 #include "model/numbers.h"

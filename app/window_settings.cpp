@@ -37,16 +37,6 @@ QStringList AddRecentBoard(QStringList recent, const QString& path) {
   return recent.mid(0, kMaxRecentBoards);
 }
 
-QRect FitOnScreen(const QRect& frame, const QRect& available) {
-  if (available.isEmpty()) return frame;
-  QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
-  if (fitted.right() > available.right()) fitted.moveRight(available.right());
-  if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
-  if (fitted.left() < available.left()) fitted.moveLeft(available.left());
-  if (fitted.top() < available.top()) fitted.moveTop(available.top());
-  return fitted;
-}
-
 void PlaceOnFirstRun(QWidget& window, QSize least) {
   const QScreen* shown = window.screen();
   const QRect available = shown ? shown->availableGeometry() : QRect(QPoint(0, 0), least);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "interaction/fixed_dialog.h"  // FitOnScreen
+
 class QWidget;
 
 namespace velmora {
@@ -30,10 +32,6 @@ void WriteWindowSettings(QSettings& settings, const WindowSettings& values);
 
 // The list with path put first, once, and cut to kMaxRecentBoards.
 QStringList AddRecentBoard(QStringList recent, const QString& path);
-
-// A window frame moved and, if need be, shrunk so that it lies wholly inside the available
-// screen area.
-QRect FitOnScreen(const QRect& frame, const QRect& available);
 
 // Where a window opens on a first run: about two thirds of its screen, centred, never smaller
 // than least.

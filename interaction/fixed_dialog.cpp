@@ -38,6 +38,16 @@ QMargins FixedDialog::FrameMargins() const {
   return {};
 }
 
+QRect FitOnScreen(const QRect& frame, const QRect& available) {
+  if (available.isEmpty()) return frame;
+  QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+  if (fitted.right() > available.right()) fitted.moveRight(available.right());
+  if (fitted.bottom() > available.bottom()) fitted.moveBottom(available.bottom());
+  if (fitted.left() < available.left()) fitted.moveLeft(available.left());
+  if (fitted.top() < available.top()) fitted.moveTop(available.top());
+  return fitted;
+}
+
 void FixedDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -46,14 +56,11 @@ void FixedDialog::showEvent(QShowEvent* event) {
   const QMargins frame = FrameMargins();
   const QRect outer = geometry().marginsAdded(frame);
   if (available.contains(outer)) return;
-  const int left =
-      std::max(available.left(), std::min(outer.left(), available.right() + 1 - outer.width()));
-  const int top =
-      std::max(available.top(), std::min(outer.top(), available.bottom() + 1 - outer.height()));
-  // move() places what the window system calls the frame, which is nothing where it frames
-  // nothing yet: the client area is placed instead.
+  // Moved only: the dialog keeps its size. move() places what the window system calls the
+  // frame, which is nothing where it frames nothing yet: the client area is placed instead.
+  const QPoint corner = FitOnScreen(outer, available).topLeft();
   const QPoint frameKnown = geometry().topLeft() - pos();
-  move(QPoint(left + frame.left(), top + frame.top()) - frameKnown);
+  move(corner + QPoint(frame.left(), frame.top()) - frameKnown);
 }
 
 void FixedDialog::FitToText(QLabel* label) {

@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+// A window frame moved and, if need be, shrunk so that it lies wholly inside the available
+// screen area: the main window's and every dialog's.
+QRect FitOnScreen(const QRect& frame, const QRect& available);
+
 class FixedDialog : public QDialog {
   Q_OBJECT
 

@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QSaveFile>
 
 #include "interaction/suggested_file_name.h"
+#include "jet/file_names.h"
 
 namespace velmora {
 
@@ -89,12 +89,9 @@ void NailDetailWindow::CopyList(QClipboard& clipboard) const {
 }
 
 bool NailDetailWindow::SaveList(const QString& path, QString& error) const {
-  QSaveFile file(path);
-  const QByteArray bytes = NailDetailCsv(detail_).toUtf8();
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
-    return true;
-  }
-  error = "'" + path + "': the list could not be written (" + file.errorString() + ")";
+  QString reason;
+  if (ReplaceFile(path, NailDetailCsv(detail_).toUtf8(), reason)) return true;
+  error = "'" + path + "': the list could not be written (" + reason + ")";
   return false;
 }
 

@@ -24,18 +24,21 @@ class AnsweringPrompts final : public Prompts {
   QString name_;
 };
 
-// The first stored name, top side first, that names equals under the comparison.
+// The stored name, top side first, of the first name offered equal to wanted, or else of the
+// first equal but for letter case; one pass over the board.
 template <typename Names>
-std::optional<QString> FirstNamed(const BoardModel& model, Names names, const QString& wanted,
-                                  Qt::CaseSensitivity sense) {
+std::optional<QString> FirstNamed(const BoardModel& model, Names names, const QString& wanted) {
+  std::optional<QString> folded;
   for (const bool top : {true, false}) {
-    std::optional<QString> found;
+    std::optional<QString> exact;
     names(model.Side(top), [&](const QString& candidate, const QString& stored) {
-      if (!found && QString::compare(candidate, wanted, sense) == 0) found = stored;
+      if (exact || QString::compare(candidate, wanted, Qt::CaseInsensitive) != 0) return;
+      if (candidate == wanted) exact = stored;
+      if (!folded) folded = stored;
     });
-    if (found) return found;
+    if (exact) return exact;
   }
-  return std::nullopt;
+  return folded;
 }
 
 std::optional<SearchEntry> StoredEntry(const BoardModel& model, const ScriptedFind& find) {
@@ -43,15 +46,12 @@ std::optional<SearchEntry> StoredEntry(const BoardModel& model, const ScriptedFi
   const QString wanted = find.name.trimmed();
   if (wanted.isEmpty()) return std::nullopt;
   const auto look = [&](Kind kind, auto names) -> std::optional<SearchEntry> {
-    for (const Qt::CaseSensitivity sense : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-      if (auto name = FirstNamed(model, names, wanted, sense)) {
-        SearchEntry entry;
-        entry.kind = kind;
-        entry.name = *name;
-        return entry;
-      }
-    }
-    return std::nullopt;
+    const std::optional<QString> name = FirstNamed(model, names, wanted);
+    if (!name) return std::nullopt;
+    SearchEntry entry;
+    entry.kind = kind;
+    entry.name = *name;
+    return entry;
   };
   switch (find.kind) {
     case ScriptedFind::Kind::None: break;

@@ -9,6 +9,7 @@
 
 #include "tests/support/board_fixtures.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/pixels.h"
 #include "tests/support/run_velmora.h"
 #include "view/find_mark.h"
 
@@ -280,11 +281,7 @@ class CommandLineTest : public QObject {
       if (run.exitCode != 0) return -1;
       const QImage image = QImage(out).convertToFormat(QImage::Format_RGB32);
       // The nail is centred: the ring lies round the middle of the picture.
-      int ring = 0;
-      for (int y = 100; y < 200; ++y) {
-        for (int x = 150; x < 250; ++x) ring += image.pixel(x, y) == kFindMarkColor;
-      }
-      return ring;
+      return CountColour(image, QRect(150, 100, 100, 100), kFindMarkColor);
     };
     QVERIFY(ringPixels({}) > 20);
     QCOMPARE(ringPixels({"--no-mark"}), 0);

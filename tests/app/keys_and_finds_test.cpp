@@ -3,6 +3,7 @@
 #include "app/board_tool_bar.h"
 #include "app/main_window.h"
 #include "tests/support/board_window_fixture.h"
+#include "tests/support/pixels.h"
 #include "view/find_mark.h"
 #include "view/palette.h"
 
@@ -18,6 +19,11 @@ class KeysAndFindsTest : public BoardWindowFixture {
     if (where == "part name box") return mainWindow->showPartNamesBox();
     if (where == "right mouse box") return mainWindow->rightMouseBox();
     return mainWindow->canvas();
+  }
+
+  void Click(const PinRecord& pin) {
+    mainWindow->CanvasMouseDown(1, float(pin.x), float(pin.y));
+    mainWindow->CanvasMouseUp(1, float(pin.x), float(pin.y));
   }
 
  private slots:
@@ -170,11 +176,6 @@ class KeysAndFindsTest : public BoardWindowFixture {
     QVERIFY(prompts.messages.isEmpty());
   }
 
-  void Click(const PinRecord& pin) {
-    mainWindow->CanvasMouseDown(1, float(pin.x), float(pin.y));
-    mainWindow->CanvasMouseUp(1, float(pin.x), float(pin.y));
-  }
-
   // The status says what is so: a miss until the next command, a pick while what it names is on
   // show (a through-hole pin is on both sides), nothing after a click on empty board.
   void statusTextsLastWhileTheyAreTrue() {
@@ -205,30 +206,19 @@ class KeysAndFindsTest : public BoardWindowFixture {
   // The found nail is ringed on the screen through zooms, until something else is picked.
   void aFoundNailIsRingedUntilThePick() {
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
-    const auto ringPixels = [this] {
-      const QImage shown =
-          mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      int ring = 0;
-      for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) ring += shown.pixel(x, y) == kFindMarkColor;
-      }
-      return ring;
+    const auto shown = [this] {
+      return mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
+    const auto ringPixels = [&] { return CountColour(shown(), kFindMarkColor); };
     QCOMPARE(ringPixels(), 0);
     prompts.findAnswer = {"1", "$", "$"};
     mainWindow->findNailAction()->trigger();
     QVERIFY(ringPixels() > 20);
     // Round the nail, which the find centred.
-    const QImage shown =
-        mainWindow->canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint centre = shown.rect().center();
-    bool near = false;
-    for (int dx = -40; dx <= 40 && !near; ++dx) {
-      for (int dy = -40; dy <= 40 && !near; ++dy) {
-        near = shown.pixel(centre + QPoint(dx, dy)) == kFindMarkColor;
-      }
-    }
-    QVERIFY(near);
+    const QImage ringed = shown();
+    const QPoint centre = ringed.rect().center();
+    QVERIFY(CountColour(ringed, QRect(centre - QPoint(40, 40), centre + QPoint(40, 40)),
+                        kFindMarkColor) > 0);
     mainWindow->zoomOutAction()->trigger();
     mainWindow->zoomOutAction()->trigger();
     QVERIFY(ringPixels() > 20);
@@ -243,12 +233,7 @@ class KeysAndFindsTest : public BoardWindowFixture {
   void aNetFindDimsTheRest() {
     QVERIFY(OpenBoard(*mainWindow, smallBoard));
     const auto pixels = [this](QRgb colour) {
-      const QImage& image = mainWindow->view().canvas.Image();
-      int n = 0;
-      for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == colour;
-      }
-      return n;
+      return CountColour(mainWindow->view().canvas.Image(), colour);
     };
     const QRgb white = QBColor(kQBWhite);
     const QRgb grey = QBColor(kQBDarkGrey);

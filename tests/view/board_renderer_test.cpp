@@ -4,9 +4,11 @@
 
 #include "model/numbers.h"
 #include "tests/support/board_records.h"
+#include "tests/support/pixels.h"
 #include "view/board_view.h"
 
 using namespace velmora;
+using velmora::test::CountColour;
 
 namespace {
 
@@ -18,14 +20,6 @@ QRgb At(const Canvas& canvas, int x, int y) { return canvas.Image().pixel(x, y);
 
 // Twips of the centre of pixel p.
 double Tw(double pixel) { return (pixel + 0.5) * kTpp; }
-
-int CountColour(const QImage& image, QRect area, QRgb colour) {
-  int n = 0;
-  area = area.intersected(image.rect());
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == colour;
-  return n;
-}
 
 PinRecord Pin(double x, double y, std::int16_t color, QString part = "U1", QString name = "5") {
   return test::PinAt(x, y, part, name, {}, color);
